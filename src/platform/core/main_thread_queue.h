@@ -1,0 +1,22 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace vn {
+
+/// Work finished on other threads (downloads, database calls, audio events) is posted here and run
+/// on the main thread at one fixed point of the frame. Post is thread-safe; Drain is main-thread only.
+class MainThreadQueue {
+ public:
+  void Post(std::function<void()> work);
+  /// Runs what was posted before the call; work posted while draining waits for the next frame.
+  size_t Drain();
+  size_t Pending() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<std::function<void()>> queue_;
+};
+
+}  // namespace vn

@@ -1,0 +1,175 @@
+#include "platform/core/math.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace vn {
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+  Vec3 n = axis.Normalized();
+  float half = degrees * kDeg2Rad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(Vec3 d) {
+  // z first, then x, then y, all about the fixed axes: q = qy * qx * qz.
+  Quat qx = AngleAxis(d.x, {1, 0, 0});
+  Quat qy = AngleAxis(d.y, {0, 1, 0});
+  Quat qz = AngleAxis(d.z, {0, 0, 1});
+  return (qy * qx * qz).Normalized();
+}
+
+Quat Quat::operator*(Quat o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 u{x, y, z};
+  Vec3 t = u.Cross(v) * 2.0f;
+  return v + t * w + u.Cross(t);
+}
+
+Quat Quat::Normalized() const {
+  float l = std::sqrt(x * x + y * y + z * z + w * w);
+  if (l < 1e-12f) return Identity();
+  return {x / l, y / l, z / l, w / l};
+}
+
+static float Wrap360(float deg) {
+  float r = std::fmod(deg, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 359.9995f) r = 0;
+  return r;
+}
+
+Vec3 Quat::EulerAngles() const {
+  // Inverse of Euler(): R = Ry * Rx * Rz, so R12 = -sin(x), R02/R22 give y and R10/R11 give z.
+  Quat q = Normalized();
+  float r00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+  float r01 = 2 * (q.x * q.y - q.w * q.z);
+  float r02 = 2 * (q.x * q.z + q.w * q.y);
+  float r10 = 2 * (q.x * q.y + q.w * q.z);
+  float r11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+  float r12 = 2 * (q.y * q.z - q.w * q.x);
+  float r22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+  float sx = Clamp(-r12, -1.0f, 1.0f);
+  float ex = std::asin(sx), ey, ez;
+  if (std::fabs(sx) < 0.99999f) {
+    ey = std::atan2(r02, r22);
+    ez = std::atan2(r10, r11);
+  } else {  // gimbal lock: fold z into y
+    ey = std::atan2(r01 * sx, r00);
+    ez = 0;
+  }
+  return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
+}
+
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+  Vec3 f = forward.Normalized();
+  if (f.Length() < 1e-6f) return Identity();
+  Vec3 r = up.Cross(f).Normalized();
+  if (r.Length() < 1e-6f) r = Vec3{1, 0, 0};
+  Vec3 u = f.Cross(r);
+  // Matrix columns r, u, f -> quaternion.
+  float m00 = r.x, m01 = u.x, m02 = f.x;
+  float m10 = r.y, m11 = u.y, m12 = f.y;
+  float m20 = r.z, m21 = u.z, m22 = f.z;
+  float trace = m00 + m11 + m22;
+  Quat q;
+  if (trace > 0) {
+    float s = std::sqrt(trace + 1.0f) * 2;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  return q.Normalized();
+}
+
+uint32_t Color::ToRGBA8() const {
+  auto c = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+  return (c(r) << 24) | (c(g) << 16) | (c(b) << 8) | c(a);
+}
+
+bool Color::FromHex(const char* text, Color& out) {
+  if (!text || text[0] != '#') return false;
+  size_t n = std::strlen(text + 1);
+  if (n != 6 && n != 8) return false;
+  unsigned v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < n / 2; ++i) {
+    unsigned byte = 0;
+    for (int k = 0; k < 2; ++k) {
+      char ch = text[1 + i * 2 + k];
+      unsigned d;
+      if (ch >= '0' && ch <= '9') d = ch - '0';
+      else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+      else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+      else return false;
+      byte = byte * 16 + d;
+    }
+    v[i] = byte;
+  }
+  out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+  return true;
+}
+
+Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
+  Vec3 cx = r * Vec3{s.x, 0, 0};
+  Vec3 cy = r * Vec3{0, s.y, 0};
+  Vec3 cz = r * Vec3{0, 0, s.z};
+  Mat4 out;
+  float v[16] = {cx.x, cx.y, cx.z, 0, cy.x, cy.y, cy.z, 0, cz.x, cz.y, cz.z, 0, t.x, t.y, t.z, 1};
+  std::memcpy(out.m, v, sizeof v);
+  return out;
+}
+
+Mat4 Mat4::operator*(const Mat4& o) const {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += m[k * 4 + row] * o.m[c * 4 + k];
+      r.m[c * 4 + row] = sum;
+    }
+  return r;
+}
+
+Vec3 Mat4::MultiplyPoint(Vec3 p) const {
+  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+Vec3 Mat4::MultiplyVector(Vec3 v) const {
+  return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+          m[2] * v.x + m[6] * v.y + m[10] * v.z};
+}
+
+Mat4 Mat4::InverseAffine() const {
+  // General 3x3 inverse (scale may be non-uniform), then the translation.
+  float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
+  float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+  float det = a * A + b * B + c * C;
+  Mat4 r;
+  if (std::fabs(det) < 1e-20f) return r;
+  float inv = 1.0f / det;
+  float n[9] = {A * inv, -(b * i - c * h) * inv, (b * f - c * e) * inv,
+                B * inv, (a * i - c * g) * inv, -(a * f - c * d) * inv,
+                C * inv, -(a * h - b * g) * inv, (a * e - b * d) * inv};
+  // n is row-major: n[row*3+col]
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) r.m[col * 4 + row] = n[row * 3 + col];
+  Vec3 t{m[12], m[13], m[14]};
+  Vec3 it = r.MultiplyVector(t);
+  r.m[12] = -it.x; r.m[13] = -it.y; r.m[14] = -it.z;
+  return r;
+}
+
+}  // namespace vn

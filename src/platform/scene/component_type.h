@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/scene/object.h"
+
+namespace vn {
+
+class Component;
+class PrefabReader;
+class PrefabWriter;
+
+/// Old id -> new object, built by Instantiate so references inside a copied tree point into the copy.
+using RefRemap = std::unordered_map<uint64_t, Object*>;
+inline uint64_t RemapKey(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+/// One serialised member of a component type.
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const nlohmann::json&, PrefabReader&)> read;
+  std::function<void(const Component&, nlohmann::json&, PrefabWriter&)> write;
+  std::function<void(Component&, const RefRemap&)> remap;  ///< empty unless the field holds references
+};
+
+/// Registry entry of a component type: its name, factory and the field table that serves
+/// prefab loading, saving and reference remapping after a clone.
+class ComponentType {
+ public:
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;  ///< empty for abstract types
+  std::vector<FieldInfo> fields;                       ///< base-class fields first
+  const ComponentType* base = nullptr;
+
+  const FieldInfo* FindField(const std::string& fieldName) const;
+  bool IsA(const ComponentType& other) const;
+
+  template <class T>
+  static ComponentType Make();
+};
+
+/// Name -> type, filled by the static registrars of every component .cpp.
+class ComponentRegistry {
+ public:
+  static void Register(const ComponentType& type);
+  static const ComponentType* Find(const std::string& name);
+  static std::vector<std::string> Names();
+};
+
+template <class T>
+struct ComponentRegistrar {
+  ComponentRegistrar() { ComponentRegistry::Register(T::StaticType()); }
+};
+
+}  // namespace vn

@@ -1,0 +1,131 @@
+#pragma once
+// Included by the .cpp files that define component field tables; it pulls in the JSON library,
+// so keep it out of headers.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/json_math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/component_type.h"
+#include "platform/scene/prefab.h"
+
+namespace vn {
+
+/// How one member type is read from and written to a prefab, and remapped after a clone.
+/// The primary template covers everything nlohmann::json converts (numbers, bool, strings, enums,
+/// vectors, and structs with to_json/from_json).
+template <class M, class Enable = void>
+struct FieldTraits {
+  static constexpr bool kHasRefs = false;
+  static void Read(M& member, const nlohmann::json& j, PrefabReader&) { j.get_to(member); }
+  static void Write(const M& member, nlohmann::json& j, PrefabWriter&) { j = member; }
+  static void Remap(M&, const RefRemap&) {}
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static constexpr bool kHasRefs = true;
+  static void Read(Ref<T>& member, const nlohmann::json& j, PrefabReader& reader) {
+    if (j.is_null()) {
+      member.Reset();
+      return;
+    }
+    std::string path = j.get<std::string>();
+    Ref<T>* target = &member;
+    reader.Defer([target, path](PrefabReader& r) { *target = r.template ResolvePath<T>(path); });
+  }
+  static void Write(const Ref<T>& member, nlohmann::json& j, PrefabWriter& writer) {
+    T* obj = member.Get();
+    j = obj ? nlohmann::json(writer.PathOf(obj)) : nlohmann::json(nullptr);
+  }
+  static void Remap(Ref<T>& member, const RefRemap& map) {
+    if (member.Id().IsNull()) return;
+    auto it = map.find(RemapKey(member.Id()));
+    if (it != map.end()) member = Ref<T>(static_cast<T*>(it->second));
+  }
+};
+
+template <class T>
+struct FieldTraits<std::vector<Ref<T>>> {
+  static constexpr bool kHasRefs = true;
+  static void Read(std::vector<Ref<T>>& member, const nlohmann::json& j, PrefabReader& reader) {
+    member.assign(j.size(), Ref<T>{});
+    for (size_t i = 0; i < j.size(); ++i) FieldTraits<Ref<T>>::Read(member[i], j[i], reader);
+  }
+  static void Write(const std::vector<Ref<T>>& member, nlohmann::json& j, PrefabWriter& writer) {
+    j = nlohmann::json::array();
+    for (const auto& r : member) {
+      nlohmann::json e;
+      FieldTraits<Ref<T>>::Write(r, e, writer);
+      j.push_back(e);
+    }
+  }
+  static void Remap(std::vector<Ref<T>>& member, const RefRemap& map) {
+    for (auto& r : member) FieldTraits<Ref<T>>::Remap(r, map);
+  }
+};
+
+/// Builder for a component type's field table; used inside T::Reflect.
+template <class T>
+class FieldTable {
+ public:
+  explicit FieldTable(std::vector<FieldInfo>& out) : out_(out) {}
+
+  template <class M>
+  FieldTable& Field(const char* name, M T::*member) {
+    FieldInfo info;
+    info.name = name;
+    info.read = [member](Component& c, const nlohmann::json& j, PrefabReader& r) {
+      FieldTraits<M>::Read(static_cast<T&>(c).*member, j, r);
+    };
+    info.write = [member](const Component& c, nlohmann::json& j, PrefabWriter& w) {
+      FieldTraits<M>::Write(static_cast<const T&>(c).*member, j, w);
+    };
+    if constexpr (FieldTraits<M>::kHasRefs) {
+      info.remap = [member](Component& c, const RefRemap& map) { FieldTraits<M>::Remap(static_cast<T&>(c).*member, map); };
+    }
+    for (auto& existing : out_)
+      if (existing.name == info.name) {
+        existing = std::move(info);  // a derived type may redeclare a base field
+        return *this;
+      }
+    out_.push_back(std::move(info));
+    return *this;
+  }
+
+ private:
+  std::vector<FieldInfo>& out_;
+};
+
+template <class T>
+ComponentType ComponentType::Make() {
+  ComponentType type;
+  type.name = T::kTypeName;
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+    type.create = [] { return std::unique_ptr<Component>(new T()); };
+  }
+  using B = typename T::Base;
+  if constexpr (!std::is_void_v<B> && requires { B::StaticType(); }) {
+    const ComponentType& baseType = B::StaticType();
+    type.base = &baseType;
+    // Base fields act on the base subobject; the static_cast in their lambdas stays valid for T.
+    type.fields = baseType.fields;
+  }
+  FieldTable<T> table(type.fields);
+  T::Reflect(table);
+  return type;
+}
+
+}  // namespace vn
+
+/// Defines the registry entry of a component declared with VN_COMPONENT or VN_ABSTRACT_COMPONENT.
+/// Use inside the type's namespace, in its .cpp file.
+#define VN_DEFINE_COMPONENT(TypeName)                                                   \
+  const ::vn::ComponentType& TypeName::StaticType() {                                   \
+    static const ::vn::ComponentType type = ::vn::ComponentType::Make<TypeName>();      \
+    return type;                                                                        \
+  }                                                                                     \
+  static const ::vn::ComponentRegistrar<TypeName> vnRegistrar_##TypeName;

@@ -1,0 +1,395 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/dispatch.h"
+#include "platform/core/log.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/component_type.h"
+
+namespace vn {
+
+namespace {
+Scene*& CurrentScene() {
+  static Scene* current = nullptr;
+  return current;
+}
+
+template <class T>
+std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
+  std::vector<Ref<T>> out;
+  out.reserve(list.size());
+  for (const auto& p : list) out.emplace_back(p.get());
+  return out;
+}
+
+std::vector<Ref<Component>> SnapshotComponents(const GameObject& o) {
+  std::vector<Ref<Component>> out;
+  out.reserve(o.components().size());
+  for (const auto& c : o.components()) out.emplace_back(c.get());
+  return out;
+}
+}  // namespace
+
+Scene::Scene() : previousCurrent_(CurrentScene()) { CurrentScene() = this; }
+
+Scene::~Scene() {
+  // Unloading: every object gets OnDisable and OnDestroy, newest root first.
+  while (!roots_.empty()) DestroyNow(*roots_.back());
+  routines_.StopEverything();
+  if (CurrentScene() == this) CurrentScene() = previousCurrent_;
+}
+
+Scene* Scene::Current() { return CurrentScene(); }
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(std::move(name));
+  if (parent) return parent->AdoptChild(std::move(obj));
+  return AdoptRoot(std::move(obj));
+}
+
+GameObject* Scene::AdoptRoot(std::unique_ptr<GameObject> root) {
+  GameObject* raw = root.get();
+  raw->parent_ = nullptr;
+  raw->SetSceneRecursive(this);
+  roots_.push_back(std::move(root));
+  RefreshActive(*raw);
+  return raw;
+}
+
+namespace {
+std::unique_ptr<GameObject> CloneTree(const GameObject& src, RefRemap& map) {
+  auto copy = std::make_unique<GameObject>(src.name);
+  copy->tag = src.tag;
+  copy->layer = src.layer;
+  copy->transform.localPosition = src.transform.localPosition;
+  copy->transform.localRotation = src.transform.localRotation;
+  copy->transform.localScale = src.transform.localScale;
+  map[RemapKey(src.Id())] = copy.get();
+  if (!src.activeSelf()) copy->SetActive(false);  // detached: no callbacks yet
+  for (const auto& c : src.components()) {
+    std::unique_ptr<Component> cc = c->CloneComponent();
+    map[RemapKey(c->Id())] = cc.get();
+    copy->AttachComponent(std::move(cc));
+  }
+  for (const auto& child : src.children()) copy->AdoptChild(CloneTree(*child, map));
+  return copy;
+}
+
+void RemapTree(GameObject& obj, const RefRemap& map) {
+  for (const auto& c : obj.components())
+    for (const FieldInfo& f : c->Type().fields)
+      if (f.remap) f.remap(*c, map);
+  for (const auto& child : obj.children()) RemapTree(*child, map);
+}
+}  // namespace
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+  RefRemap map;
+  std::unique_ptr<GameObject> copy = CloneTree(original, map);
+  RemapTree(*copy, map);
+  Vec3 worldPos = original.transform.Position();
+  Quat worldRot = original.transform.Rotation();
+  GameObject* raw = copy.get();
+  if (parent) {
+    if (parent->scene() != this) {
+      Log::Error("Instantiate: the parent " + parent->name + " is not in this scene");
+      return nullptr;
+    }
+    parent->AdoptChild(std::move(copy));
+  } else {
+    raw->parent_ = nullptr;
+    raw->SetSceneRecursive(this);
+    roots_.push_back(std::move(copy));
+  }
+  if (worldPositionStays) {
+    raw->transform.SetPosition(worldPos);
+    raw->transform.SetRotation(worldRot);
+  }
+  if (!parent) RefreshActive(*raw);
+  return raw;
+}
+
+void Scene::RefreshActive(GameObject& object) {
+  bool now = object.ComputeActiveInHierarchy();
+  if (now == object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = now;
+  if (now) {
+    ActivateComponents(object);
+  } else {
+    DeactivateComponents(object);
+  }
+  // Callbacks may have changed the tree; walk what is still there.
+  for (const Ref<GameObject>& child : Snapshot(object.children_))
+    if (GameObject* c = child.Get())
+      if (c->parent_ == &object) RefreshActive(*c);
+}
+
+void Scene::ActivateComponents(GameObject& object) {
+  for (const Ref<Component>& ref : SnapshotComponents(object)) {
+    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    if (!b || b->destroyed_) continue;
+    if (!object.activeInHierarchy_) return;
+    if (!b->awoken_) AwakeBehaviour(*b);
+    if (Object::Resolve(ref.Id()) && object.activeInHierarchy_ && b->enabled_ && !b->live_) EnableBehaviour(*b);
+  }
+}
+
+void Scene::DeactivateComponents(GameObject& object) {
+  for (const Ref<Component>& ref : SnapshotComponents(object)) {
+    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    if (!b) continue;
+    if (b->live_) {
+      routines_.StopAll(b);
+      DisableBehaviour(*b);
+    }
+  }
+}
+
+void Scene::ComponentAdded(GameObject& object, Component& component) {
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (!b || !object.activeInHierarchy_) return;
+  Ref<Component> ref(&component);
+  AwakeBehaviour(*b);
+  if (ref.Get() && object.activeInHierarchy_ && b->enabled_ && !b->live_) EnableBehaviour(*b);
+}
+
+void Scene::AwakeBehaviour(Behaviour& b) {
+  if (b.awoken_) return;
+  b.awoken_ = true;
+  b.scene_ = this;
+  Dispatch(&b, "Awake", [&] { b.Awake(); });
+}
+
+void Scene::EnableBehaviour(Behaviour& b) {
+  b.live_ = true;
+  b.scene_ = this;
+  b.liveIndex_ = static_cast<int>(live_.size());
+  live_.push_back(&b);
+  ++liveCount_;
+  if (!b.started_) startQueue_.emplace_back(&b);
+  Dispatch(&b, "OnEnable", [&] { b.OnEnable(); });
+}
+
+void Scene::DisableBehaviour(Behaviour& b) {
+  if (!b.live_) return;
+  b.live_ = false;
+  if (b.liveIndex_ >= 0 && static_cast<size_t>(b.liveIndex_) < live_.size() && live_[b.liveIndex_] == &b) {
+    live_[b.liveIndex_] = nullptr;
+    ++liveHoles_;
+  }
+  b.liveIndex_ = -1;
+  --liveCount_;
+  Dispatch(&b, "OnDisable", [&] { b.OnDisable(); });
+  if (iterating_ == 0) CompactLive();
+}
+
+void Scene::CompactLive() {
+  if (liveHoles_ == 0 || iterating_ > 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < live_.size(); ++r) {
+    if (!live_[r]) continue;
+    live_[w] = live_[r];
+    live_[w]->liveIndex_ = static_cast<int>(w);
+    ++w;
+  }
+  live_.resize(w);
+  liveHoles_ = 0;
+}
+
+void Scene::RunFixedUpdate() {
+  ++iterating_;
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = live_[i];
+    if (b && b->started_) Dispatch(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+  }
+  --iterating_;
+  CompactLive();
+}
+
+void Scene::RunStarts() {
+  while (!startQueue_.empty()) {
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(startQueue_);
+    for (const Ref<Behaviour>& ref : queue) {
+      Behaviour* b = ref.Get();
+      if (!b || !b->live_ || b->started_) continue;
+      b->started_ = true;
+      Dispatch(b, "Start", [b] { b->Start(); });
+    }
+  }
+}
+
+void Scene::RunUpdate() {
+  ++iterating_;
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = live_[i];
+    if (b && b->started_) Dispatch(b, "Update", [b] { b->Update(); });
+  }
+  --iterating_;
+  CompactLive();
+}
+
+void Scene::RunLateUpdate() {
+  ++iterating_;
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = live_[i];
+    if (b && b->started_) Dispatch(b, "LateUpdate", [b] { b->LateUpdate(); });
+  }
+  --iterating_;
+  CompactLive();
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+  std::vector<Ref<Behaviour>> snapshot(live_.begin(), live_.end());
+  for (const Ref<Behaviour>& ref : snapshot)
+    if (Behaviour* b = ref.Get()) Dispatch(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void Scene::BroadcastApplicationQuit() {
+  std::vector<Ref<Behaviour>> snapshot(live_.begin(), live_.end());
+  for (const Ref<Behaviour>& ref : snapshot)
+    if (Behaviour* b = ref.Get()) Dispatch(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  object->destroying_ = true;
+  destroyQueue_.push_back(object->Id());
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component) return;
+  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (b->destroyed_) return;
+  }
+  destroyQueue_.push_back(component->Id());
+}
+
+void Scene::FlushDestroyed() {
+  // OnDestroy may destroy more; those go in this same flush.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* o = Object::Resolve(destroyQueue_[i]);
+    if (!o) continue;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+      DestroyNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+      DestroyComponentNow(*c);
+    }
+  }
+  destroyQueue_.clear();
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+  if (object) DestroyNow(*object);
+}
+
+void Scene::CallOnDestroy(GameObject& object) {
+  for (const Ref<Component>& ref : SnapshotComponents(object)) {
+    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    if (!b || b->destroyed_) continue;
+    b->destroyed_ = true;
+    if (b->awoken_) Dispatch(b, "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  for (const Ref<GameObject>& child : Snapshot(object.children_))
+    if (GameObject* c = child.Get()) CallOnDestroy(*c);
+}
+
+void Scene::NotifyDestroyed(const Object& object) {
+  if (destroyListeners_.empty()) return;
+  auto listeners = destroyListeners_;
+  for (auto& [id, fn] : listeners) fn(object);
+}
+
+namespace {
+void NotifyTree(GameObject& object, const std::function<void(const Object&)>& notify) {
+  for (const auto& c : object.components()) notify(*c);
+  notify(object);
+  for (const auto& child : object.children()) NotifyTree(*child, notify);
+}
+}  // namespace
+
+void Scene::DestroyNow(GameObject& object) {
+  Ref<GameObject> ref(&object);
+  object.destroying_ = true;
+  if (object.activeInHierarchy_) {
+    // Everything below goes inactive first: OnDisable, routines stopped.
+    object.activeSelf_ = false;
+    RefreshActive(object);
+  }
+  if (!ref.Get()) return;
+  CallOnDestroy(object);
+  if (!ref.Get()) return;
+  NotifyTree(object, [this](const Object& o) { NotifyDestroyed(o); });
+  std::vector<std::unique_ptr<GameObject>>& owner = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == &object; });
+  if (it == owner.end()) return;
+  std::unique_ptr<GameObject> doomed = std::move(*it);
+  owner.erase(it);
+  doomed.reset();
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+  GameObject* go = component.gameObject();
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    routines_.StopAll(b);
+    DisableBehaviour(*b);
+    if (!b->destroyed_) {
+      b->destroyed_ = true;
+      if (b->awoken_) Dispatch(b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+  }
+  NotifyDestroyed(component);
+  if (!go) return;
+  auto& list = go->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+  if (it != list.end()) list.erase(it);
+}
+
+int Scene::AddDestroyListener(std::function<void(const Object&)> listener) {
+  int id = nextListenerId_++;
+  destroyListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Scene::RemoveDestroyListener(int id) {
+  destroyListeners_.erase(std::remove_if(destroyListeners_.begin(), destroyListeners_.end(),
+                                         [id](auto& p) { return p.first == id; }),
+                          destroyListeners_.end());
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+  std::function<GameObject*(GameObject&)> walk = [&](GameObject& o) -> GameObject* {
+    if (!o.activeInHierarchy_) return nullptr;
+    if (o.name == name) return &o;
+    for (const auto& c : o.children_)
+      if (GameObject* f = walk(*c)) return f;
+    return nullptr;
+  };
+  for (const auto& r : roots_)
+    if (GameObject* f = walk(*r)) return f;
+  return nullptr;
+}
+
+GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+  Scene* scene = parent && parent->scene() ? parent->scene() : Scene::Current();
+  if (!scene) {
+    Log::Error("Instantiate: no scene");
+    return nullptr;
+  }
+  return scene->Instantiate(original, parent, worldPositionStays);
+}
+
+void Destroy(GameObject* object) {
+  if (object && object->scene()) object->scene()->Destroy(object);
+}
+
+void Destroy(Component* component) {
+  if (component && component->gameObject() && component->gameObject()->scene())
+    component->gameObject()->scene()->Destroy(component);
+}
+
+}  // namespace vn

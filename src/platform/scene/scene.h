@@ -1,0 +1,113 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/routine/routine_runner.h"
+#include "platform/scene/game_object.h"
+
+namespace vn {
+
+class Behaviour;
+
+/// The scene tree and the lifecycle of everything in it.
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  /// The scene of the running game (the last one constructed that is still alive).
+  static Scene* Current();
+
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  /// Deep copy of `original` under `parent` (null: a root). References inside the copied tree are remapped
+  /// into the copy; the copy then runs its lifecycle like any new object. Without `worldPositionStays` the
+  /// copy keeps the template's local values under its new parent.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
+  /// Takes a detached tree as a new root.
+  GameObject* AdoptRoot(std::unique_ptr<GameObject> root);
+
+  /// Deferred to the end of the frame; destroying twice is harmless.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  /// Frees at once (tests, shutdown). Not for use inside a callback of the object itself.
+  void DestroyImmediate(GameObject* object);
+  void FlushDestroyed();
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  /// First active object with that name anywhere in the tree.
+  GameObject* Find(const std::string& name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& r : roots_)
+      if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& r : roots_) {
+      auto part = r->GetComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+
+  // Frame phases, called by the frame loop in this order.
+  void RunFixedUpdate();
+  void RunStarts();
+  void RunUpdate();
+  void RunLateUpdate();
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationQuit();
+
+  RoutineRunner& routines() { return routines_; }
+  /// Clock the routines read; the frame loop keeps it current.
+  RoutineRunner::Clock routineClock;
+
+  /// Called for every object and component just before it is freed (tweens drop their owners here).
+  int AddDestroyListener(std::function<void(const Object&)> listener);
+  void RemoveDestroyListener(int id);
+
+  size_t LiveBehaviourCount() const { return liveCount_; }
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+
+  // Activation of one object's components after its activeInHierarchy became true / false.
+  void ActivateComponents(GameObject& object);
+  void DeactivateComponents(GameObject& object);
+  void RefreshActive(GameObject& object);
+  void ComponentAdded(GameObject& object, Component& component);
+  void EnableBehaviour(Behaviour& b);
+  void DisableBehaviour(Behaviour& b);
+  void AwakeBehaviour(Behaviour& b);
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void NotifyDestroyed(const Object& object);
+  void CallOnDestroy(GameObject& object);
+  void CompactLive();
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Behaviour*> live_;  // enabled behaviours in active hierarchies, in enable order; null = removed
+  size_t liveCount_ = 0;
+  size_t liveHoles_ = 0;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<ObjectId> destroyQueue_;
+  RoutineRunner routines_;
+  std::vector<std::pair<int, std::function<void(const Object&)>>> destroyListeners_;
+  int nextListenerId_ = 1;
+  int iterating_ = 0;
+  Scene* previousCurrent_ = nullptr;
+};
+
+/// Instantiate into the parent's scene, or the current scene for a root.
+GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+
+}  // namespace vn

@@ -1,0 +1,109 @@
+#include "platform/time/frame_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/dispatch.h"
+#include "platform/scene/scene.h"
+
+namespace vn {
+
+namespace {
+FrameLoop*& CurrentLoop() {
+  static FrameLoop* current = nullptr;
+  return current;
+}
+}  // namespace
+
+FrameLoop::FrameLoop(Scene& scene) : scene_(scene), previous_(CurrentLoop()) { CurrentLoop() = this; }
+
+FrameLoop::~FrameLoop() {
+  if (CurrentLoop() == this) CurrentLoop() = previous_;
+}
+
+FrameLoop* FrameLoop::Current() { return CurrentLoop(); }
+
+int FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
+  int id = nextHookId_++;
+  hooks_.push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void FrameLoop::RemoveHook(int id) {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }), hooks_.end());
+}
+
+void FrameLoop::RunHooks(Phase phase) {
+  for (size_t i = 0; i < hooks_.size(); ++i)
+    if (hooks_[i].phase == phase) {
+      auto fn = hooks_[i].fn;  // a hook may remove itself
+      Dispatch(nullptr, "frame hook", fn);
+    }
+}
+
+void FrameLoop::SyncRoutineClock() {
+  scene_.routineClock.time = time_.time;
+  scene_.routineClock.unscaledTime = time_.unscaledTime;
+  scene_.routineClock.frame = time_.frameCount;
+}
+
+void FrameLoop::Advance(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  double unscaled = std::min<double>(seconds, time_.maximumDeltaTime);
+  double scaled = unscaled * time_.timeScale;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = static_cast<float>(unscaled);
+  time_.unscaledTime += unscaled;
+
+  // Fixed steps at the scaled rate, before the frame's own update.
+  scene_.RunStarts();
+  fixedAccumulator_ += scaled;
+  const double step = time_.fixedDeltaTime;
+  while (step > 0 && fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    time_.deltaTime = static_cast<float>(step);
+    scene_.RunFixedUpdate();
+    RunHooks(Phase::AfterFixedUpdate);
+    time_.inFixedStep = false;
+  }
+  time_.time += scaled;
+  time_.deltaTime = static_cast<float>(scaled);
+  SyncRoutineClock();
+
+  mainThread_.Drain();
+  RunHooks(Phase::BeforeUpdate);
+  scene_.RunStarts();
+  scene_.RunUpdate();
+  scene_.routines().Update(scene_.routineClock);
+  RunHooks(Phase::Tweens);
+  scene_.RunLateUpdate();
+  RunHooks(Phase::AfterLateUpdate);
+  scene_.routines().EndOfFrame(scene_.routineClock);
+  scene_.FlushDestroyed();
+  RunHooks(Phase::Render);
+}
+
+void FrameLoop::RunFor(double seconds, double frameSeconds) {
+  if (frameSeconds <= 0) frameSeconds = 1.0 / 60.0;
+  double left = seconds;
+  while (left > 1e-9) {
+    double dt = std::min(left, frameSeconds);
+    Advance(dt);
+    left -= dt;
+  }
+}
+
+float Time::deltaTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().deltaTime : 0.0f; }
+float Time::unscaledDeltaTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().unscaledDeltaTime : 0.0f; }
+float Time::fixedDeltaTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().fixedDeltaTime : 0.0186639f; }
+double Time::time() { return FrameLoop::Current() ? FrameLoop::Current()->time().time : 0.0; }
+double Time::unscaledTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().unscaledTime : 0.0; }
+float Time::timeScale() { return FrameLoop::Current() ? FrameLoop::Current()->time().timeScale : 1.0f; }
+void Time::SetTimeScale(float scale) {
+  if (FrameLoop::Current() && std::isfinite(scale) && scale >= 0) FrameLoop::Current()->time().timeScale = scale;
+}
+uint64_t Time::frameCount() { return FrameLoop::Current() ? FrameLoop::Current()->time().frameCount : 0; }
+
+}  // namespace vn

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/log_capture.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/field_table.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+class Recorder : public vn::Behaviour {
+  VN_COMPONENT(Recorder, vn::Behaviour)
+  std::string label = "r";
+  vn::Ref<vn::GameObject> target;
+  vn::Ref<Recorder> peer;
+  bool throwInUpdate = false;
+  int updates = 0;
+
+  void Log(const char* what) {
+    if (gEvents) gEvents->push_back(label + ":" + what);
+  }
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override {
+    ++updates;
+    if (throwInUpdate) throw std::runtime_error("boom");
+  }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+};
+
+void Recorder::Reflect(vn::FieldTable<Recorder>& f) {
+  f.Field("label", &Recorder::label).Field("target", &Recorder::target).Field("peer", &Recorder::peer);
+}
+VN_DEFINE_COMPONENT(Recorder)
+
+class SceneTest : public vntest::EngineTest {
+ protected:
+  std::vector<std::string> events;
+  void SetUp() override { gEvents = &events; }
+  void TearDown() override { gEvents = nullptr; }
+};
+
+TEST_F(SceneTest, LifecycleOrderThroughCreateDeactivateActivateDestroy) {
+  vn::GameObject* go = scene.CreateObject("a");
+  go->AddComponent<Recorder>()->label = "a";  // Awake/OnEnable run inside AddComponent, before the label is set
+  Frame();
+  go->SetActive(false);
+  go->SetActive(true);
+  scene.Destroy(go);
+  EXPECT_EQ(scene.Find("a"), go) << "destroy is deferred to the end of the frame";
+  Frame();
+  EXPECT_EQ(scene.Find("a"), nullptr);
+  std::vector<std::string> expected = {"r:Awake", "r:OnEnable", "a:Start",     "a:OnDisable",
+                                       "a:OnEnable", "a:OnDisable", "a:OnDestroy"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST_F(SceneTest, InactiveTemplateGetsNoCallbacksUntilActivated) {
+  vn::GameObject* root = scene.CreateObject("root");
+  root->SetActive(false);
+  vn::GameObject* child = scene.CreateObject("child", root);
+  child->AddComponent<Recorder>();
+  Frame();
+  EXPECT_TRUE(events.empty());
+  root->SetActive(true);
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start"}));
+  EXPECT_EQ(child->GetComponent<Recorder>()->updates, 1);
+}
+
+TEST_F(SceneTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
+  vn::GameObject* outside = scene.CreateObject("outside");
+  auto tmpl = std::make_unique<vn::GameObject>("tmpl");
+  vn::GameObject* inner = tmpl->CreateChild("inner");
+  auto* a = tmpl->AddComponent<Recorder>();
+  auto* b = inner->AddComponent<Recorder>();
+  a->target = inner;
+  a->peer = b;
+  b->target = outside;
+
+  vn::GameObject* copy = scene.Instantiate(*tmpl);
+  auto* ca = copy->GetComponent<Recorder>();
+  auto* cb = copy->GetChild(0)->GetComponent<Recorder>();
+  EXPECT_EQ(ca->target.Get(), copy->GetChild(0));
+  EXPECT_EQ(ca->peer.Get(), cb);
+  EXPECT_EQ(cb->target.Get(), outside) << "a reference outside the template stays as it was";
+  EXPECT_EQ(a->target.Get(), inner) << "the template itself is untouched";
+  EXPECT_EQ(events.size(), 4u) << "both copies awoke and were enabled";
+}
+
+TEST_F(SceneTest, HandlesReadNullAfterDestroyAndSlotReuse) {
+  vn::GameObject* go = scene.CreateObject("x");
+  vn::Ref<vn::GameObject> ref(go);
+  vn::Ref<Recorder> comp(go->AddComponent<Recorder>());
+  scene.Destroy(go);
+  scene.Destroy(go);  // twice is harmless
+  Frame();
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(comp.Get(), nullptr);
+  vn::GameObject* reused = scene.CreateObject("y");  // likely takes the freed slot
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_NE(reused, nullptr);
+}
+
+TEST_F(SceneTest, ThrowingUpdateIsLoggedAndTheFrameGoesOn) {
+  vn::LogCapture logs;
+  auto* bad = scene.CreateObject("bad")->AddComponent<Recorder>();
+  bad->throwInUpdate = true;
+  auto* good = scene.CreateObject("good")->AddComponent<Recorder>();
+  Frame();
+  Frame();
+  EXPECT_EQ(good->updates, 2);
+  EXPECT_TRUE(logs.Contains("bad.Recorder Update: boom"));
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldOrLocalValues) {
+  vn::GameObject* p = scene.CreateObject("p");
+  p->transform.localPosition = {10, 0, 0};
+  p->transform.localScale = {2, 2, 1};
+  vn::GameObject* c = scene.CreateObject("c");
+  c->transform.localPosition = {1, 1, 0};
+  c->SetParent(p, true);
+  EXPECT_NEAR(c->transform.Position().x, 1, 1e-5);
+  EXPECT_NEAR(c->transform.localPosition.x, -4.5f, 1e-5);
+  vn::GameObject* d = scene.CreateObject("d");
+  d->transform.localPosition = {1, 1, 0};
+  d->SetParent(p, false);
+  EXPECT_NEAR(d->transform.Position().x, 12, 1e-5);
+  EXPECT_EQ(p->GetChild(1), d);
+}
+
+TEST_F(SceneTest, PrefabRoundTripResolvesPaths) {
+  const char* text = R"({"name":"root","components":[{"type":"Recorder","fields":{"label":"L","target":"a/b"}}],
+    "children":[{"name":"a","children":[{"name":"b","active":false}]}]})";
+  vn::LogCapture logs;
+  auto tmpl = vn::Prefab::FromText(text, nullptr, "test");
+  ASSERT_TRUE(tmpl);
+  auto* r = tmpl->GetComponent<Recorder>();
+  EXPECT_EQ(r->label, "L");
+  EXPECT_EQ(r->target.Get(), tmpl->Find("a/b"));
+  EXPECT_FALSE(tmpl->Find("a/b")->activeSelf());
+  auto again = vn::Prefab::FromJson(vn::Prefab::ToJson(*tmpl), nullptr, "again");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GetComponent<Recorder>()->target.Get(), again->Find("a/b"));
+  EXPECT_EQ(vn::Prefab::FromText("{not json", nullptr, "bad"), nullptr);
+  EXPECT_TRUE(logs.Contains("not valid JSON"));
+}
+
+}  // namespace
