@@ -1,0 +1,5 @@
+#include "gameplay/music_levels_data.h"
+
+#include "gameplay/turn_text_parser.h"
+
+void MusicLevelsData::ConverToTurns(const std::string& str) { turns = TurnTextParser::ParseInts(str); }
