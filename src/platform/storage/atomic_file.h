@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vn {
+
+/// The one way the game writes and reads its own files. A write goes to a temporary file in the same
+/// folder, is flushed to disk and then renamed over the target, so a crash or a full disk leaves either
+/// the old file or the new one, never half of each.
+class AtomicFile {
+ public:
+  /// Creates missing parent folders. On failure the old file is untouched and `error` (when given) says why.
+  static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+  /// Whole file into `out`. False (and `error`) when it is missing or unreadable; `out` is then empty.
+  static bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
+  static bool Exists(const std::string& path);
+  /// Renames a file that does not parse to "<name>.broken-<UTC timestamp>" so that it is kept for
+  /// inspection, and logs a warning with `reason`. Returns the new path, empty when it could not be moved.
+  static std::string SetAside(const std::string& path, std::string_view reason);
+};
+
+}  // namespace vn
