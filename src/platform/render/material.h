@@ -12,6 +12,7 @@ namespace vn {
 class Material {
  public:
   std::string name;
+  std::string path;  ///< resource path it was loaded from (how prefabs name it)
   Color color = Color::White();
   float width = 1;
   std::string textureName;

@@ -16,6 +16,7 @@ class Sprite {
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
   std::string name;
+  std::string path;  ///< resource path it was loaded from (how prefabs name it); empty when made in code
 
   /// The whole texture, pivot at the centre.
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100);

@@ -2,11 +2,12 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/storage/atomic_file.h"
 
 namespace vn {
 
@@ -103,23 +104,8 @@ bool Texture::SavePng(const std::string& path, std::string* error) const {
     if (error) *error = "nothing to write (empty image)";
     return false;
   }
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    if (error) *error = "cannot write '" + tmp + "'";
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    if (error) *error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  return AtomicFile::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                 error);
 }
 
 }  // namespace vn

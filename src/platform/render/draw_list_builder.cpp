@@ -1,0 +1,69 @@
+#include "platform/render/draw_list_builder.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/component_type.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace vn {
+
+void DrawListBuilder::Collect(const GameObject& object) {
+  if (!object.activeInHierarchy() || object.IsDestroying()) return;
+  for (const auto& c : object.components()) {
+    // Type().IsA walks a short chain of registry entries; cheaper than a dynamic_cast per component.
+    if (!c->Type().IsA(Renderer::StaticType())) continue;
+    const auto* r = static_cast<const Renderer*>(c.get());
+    if (!r->IsActiveAndEnabled()) continue;
+    items_.push_back({r->sortingOrder, object.transform.Position().z, static_cast<uint32_t>(items_.size()), r});
+  }
+  for (const auto& child : object.children()) Collect(*child);
+}
+
+void DrawListBuilder::Build(const Scene& scene, DrawList& list, int width, int height) {
+  list.Clear();
+  list.width = std::max(1, width);
+  list.height = std::max(1, height);
+  const Camera* camera = Camera::main();
+  if (camera) {
+    list.worldToScreen = camera->WorldToPixels(list.width, list.height);
+    list.clearColor = camera->backgroundColor;
+  } else {
+    // No camera: look at the origin with the default size.
+    float ppu = static_cast<float>(list.height) / (2 * 6.5f);
+    list.worldToScreen = {ppu, 0, 0, -ppu, list.width * 0.5f, list.height * 0.5f};
+    list.clearColor = Color::Black();
+  }
+
+  items_.clear();
+  for (const auto& root : scene.roots()) Collect(*root);
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+    return a.sequence < b.sequence;
+  });
+  for (const Item& item : items_) item.renderer->AppendDraw(list);
+
+  CanvasContext context{list.width, list.height, camera};
+  // Copy first: a layer may register or unregister others while it draws.
+  layers_ = ICanvasLayer::Registered();
+  std::stable_sort(layers_.begin(), layers_.end(),
+                   [](const ICanvasLayer* a, const ICanvasLayer* b) { return a->CanvasSortOrder() < b->CanvasSortOrder(); });
+  for (ICanvasLayer* layer : layers_) layer->AppendToDrawList(list, context);
+  for (auto& [id, overlay] : overlays_) overlay(list, context);
+}
+
+int DrawListBuilder::AddOverlay(Overlay overlay) {
+  int id = nextOverlayId_++;
+  overlays_.emplace_back(id, std::move(overlay));
+  return id;
+}
+
+void DrawListBuilder::RemoveOverlay(int id) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const auto& o) { return o.first == id; }),
+                  overlays_.end());
+}
+
+}  // namespace vn

@@ -1,0 +1,78 @@
+#include "platform/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/draw_list.h"
+#include "platform/scene/field_table.h"
+#include "platform/scene/game_object.h"
+#include "platform/time/frame_loop.h"
+
+namespace vn {
+
+void ParticleSystem::Reflect(FieldTable<ParticleSystem>& f) {
+  f.Field("emissionEnabled", &ParticleSystem::emissionEnabled)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("seed", &ParticleSystem::seed);
+}
+
+float ParticleSystem::NextRandom() {
+  if (rngState_ == 0) rngState_ = seed ? seed : 0x9E3779B9u;
+  // xorshift32: cheap, and identical on every machine
+  rngState_ ^= rngState_ << 13;
+  rngState_ ^= rngState_ >> 17;
+  rngState_ ^= rngState_ << 5;
+  return static_cast<float>(rngState_ >> 8) / 16777216.0f;
+}
+
+void ParticleSystem::Emit(int count) {
+  Vec2 origin = gameObject() ? transform().Position().XY() : Vec2{};
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    float angle = NextRandom() * 2 * kPi;
+    Particle p;
+    p.position = origin;
+    p.velocity = Vec2{std::cos(angle), std::sin(angle)} * startSpeed;
+    p.lifetime = std::max(startLifetime, 1e-3f);
+    p.size = startSize;
+    p.color = startColor;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (!(dt > 0)) return;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.position += p.velocity * dt;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.age >= p.lifetime; }),
+                   particles_.end());
+  if (!emissionEnabled || !(rateOverTime > 0)) {
+    emitDebt_ = 0;
+    return;
+  }
+  emitDebt_ += rateOverTime * dt;
+  int n = static_cast<int>(emitDebt_);
+  emitDebt_ -= static_cast<float>(n);
+  Emit(n);
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::AppendDraw(DrawList& list) const {
+  for (const Particle& p : particles_) {
+    Color c = p.color;
+    c.a *= 1.0f - Clamp01(p.age / p.lifetime);
+    if (c.a > 0 && p.size > 0) list.AddCircle(DrawSpace::World, p.position, p.size * 0.5f, c);
+  }
+}
+
+VN_DEFINE_COMPONENT(ParticleSystem)
+
+}  // namespace vn
