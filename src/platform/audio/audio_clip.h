@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/audio/decoded_audio.h"
+
+namespace vn {
+
+/// The one rate everything is mixed at; clips are converted to it when they load.
+inline constexpr int MIXER_SAMPLE_RATE = 48000;
+
+/// Immutable sound data: interleaved stereo float frames at MIXER_SAMPLE_RATE. Shared between the main thread
+/// and the mixing thread, so nothing about the samples changes after construction.
+class AudioClip {
+ public:
+  /// `stereoSamples` must already be interleaved stereo at MIXER_SAMPLE_RATE (an odd last value is dropped).
+  AudioClip(std::string name, std::vector<float> stereoSamples);
+
+  /// Converts decoded PCM of any supported rate to the mixer format.
+  static std::shared_ptr<AudioClip> FromDecoded(std::string name, const DecodedAudio& pcm);
+  /// WAV or Ogg Vorbis, told apart by content. Null with `error` set when the bytes cannot be read.
+  static std::shared_ptr<AudioClip> LoadMemory(std::span<const uint8_t> bytes, std::string name,
+                                               std::string* error = nullptr);
+  /// The clip's name is the file name without folder and extension.
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string* error = nullptr);
+
+  /// How prefabs and the resource store name this clip ("Sounds/SFX/Win"); set by the loader before the
+  /// clip is shared, empty for clips made in code.
+  std::string resourcePath;
+
+  const std::string& name() const { return name_; }
+  int sampleRate() const { return MIXER_SAMPLE_RATE; }
+  int channels() const { return 2; }
+  int64_t frames() const { return frames_; }
+  /// Seconds.
+  double length() const { return static_cast<double>(frames_) / MIXER_SAMPLE_RATE; }
+  const std::vector<float>& samples() const { return samples_; }
+  /// Rate and channel count of the file before conversion (for log lines and tools).
+  int sourceSampleRate() const { return sourceSampleRate_; }
+  int sourceChannels() const { return sourceChannels_; }
+
+ private:
+  std::string name_;
+  std::vector<float> samples_;
+  int64_t frames_ = 0;
+  int sourceSampleRate_ = MIXER_SAMPLE_RATE;
+  int sourceChannels_ = 2;
+};
+
+}  // namespace vn

@@ -1,0 +1,68 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/time/frame_loop.h"
+
+namespace vn {
+
+namespace {
+AudioSystem*& CurrentSystem() {
+  static AudioSystem* current = nullptr;
+  return current;
+}
+std::atomic<uint64_t> nextSerial{1};
+}  // namespace
+
+AudioSystem::AudioSystem(FrameLoop& loop, std::unique_ptr<AudioOutput> output)
+    : loop_(loop), output_(std::move(output)), serial_(nextSerial++), previous_(CurrentSystem()) {
+  CurrentSystem() = this;
+  if (output_) {
+    outputStarted_ = output_->Start(mixer_);
+    if (outputStarted_)
+      Log::Info("Audio: output '" + output_->Name() + "' started");
+    else
+      Log::Warning("Audio: output '" + output_->Name() + "' could not start; playing silent");
+  }
+  hookId_ = loop_.AddHook(FrameLoop::Phase::AfterLateUpdate, [this] { CommitFrame(); });
+}
+
+AudioSystem::~AudioSystem() {
+  loop_.RemoveHook(hookId_);
+  if (output_ && outputStarted_) output_->Stop();  // no callback may run into the mixer past this point
+  if (CurrentSystem() == this) CurrentSystem() = previous_;
+}
+
+AudioSystem* AudioSystem::Current() { return CurrentSystem(); }
+
+void AudioSystem::Track(AudioSource* source) {
+  for (const auto& r : tracked_)
+    if (r.Get() == source) return;
+  tracked_.emplace_back(source);
+}
+
+void AudioSystem::Untrack(AudioSource* source) {
+  tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(), [source](const Ref<AudioSource>& r) {
+                   AudioSource* s = r.Get();
+                   return !s || s == source;
+                 }),
+                 tracked_.end());
+}
+
+void AudioSystem::CommitFrame() {
+  // Volumes written straight into a source's fields (by tweens, say) reach the mixer here, in this batch.
+  size_t kept = 0;
+  for (size_t i = 0; i < tracked_.size(); ++i) {
+    AudioSource* s = tracked_[i].Get();
+    if (!s || !s->SyncToMixer(*this)) continue;
+    tracked_[kept++] = tracked_[i];
+  }
+  tracked_.resize(kept);
+  mixer_.CommitFrame();
+  if (output_ && outputStarted_) output_->Update(loop_.time());
+}
+
+}  // namespace vn

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+
+namespace {
+
+// A clip whose channels each hold one impulse at frame `at` (or constant `level` when at < 0).
+std::shared_ptr<vn::AudioClip> MakeClip(int64_t frames, float left, float right, int64_t at = -1) {
+  std::vector<float> s(static_cast<size_t>(frames) * 2, 0.0f);
+  for (int64_t i = 0; i < frames; ++i)
+    if (at < 0 || i == at) {
+      s[2 * i] = left;
+      s[2 * i + 1] = right;
+    }
+  return std::make_shared<vn::AudioClip>("test", std::move(s));
+}
+
+std::vector<float> Render(vn::AudioMixer& mixer, int frames) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2, 123.0f);  // Render must overwrite, not add
+  mixer.Render(out.data(), frames);
+  return out;
+}
+
+TEST(AudioMixer, LoopsStayOnTheSameSampleAndALateStartIsOffsetExactly) {
+  // Left: impulse at frame 0 of a 997-frame loop; right: the same from another clip of the same length.
+  // Blocks of 256 never line up with 997, so every wrap falls inside a block.
+  vn::AudioMixer mixer;
+  auto a = MakeClip(997, 1, 0, 0), b = MakeClip(997, 0, 1, 0);
+  vn::AudioVoice va = mixer.Play(a, 1, true);
+  vn::AudioVoice vb = mixer.Play(b, 1, true);
+  mixer.CommitFrame();
+  std::vector<float> out;
+  for (int block = 0; block < 400; ++block) {  // ~100 loops
+    auto part = Render(mixer, 256);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  std::vector<int64_t> left, right;
+  for (size_t i = 0; i < out.size() / 2; ++i) {
+    if (out[2 * i] != 0) left.push_back(static_cast<int64_t>(i));
+    if (out[2 * i + 1] != 0) right.push_back(static_cast<int64_t>(i));
+  }
+  ASSERT_EQ(left.size(), (400 * 256 + 996) / 997);
+  EXPECT_EQ(left, right);
+  for (size_t k = 0; k < left.size(); ++k) ASSERT_EQ(left[k], static_cast<int64_t>(k) * 997);
+  EXPECT_EQ(mixer.Position(va), (400 * 256) % 997);
+  EXPECT_EQ(mixer.Position(vb), mixer.Position(va));
+
+  // Started 300 frames (one block) after the first: exactly 300 frames behind, however long they run.
+  vn::AudioMixer late;
+  va = late.Play(a, 1, true);
+  late.CommitFrame();
+  Render(late, 300);
+  vn::AudioVoice vc = late.Play(b, 1, true);
+  late.CommitFrame();
+  for (int block = 0; block < 300; ++block) Render(late, 333);
+  EXPECT_EQ((late.Position(va) - late.Position(vc) + 997) % 997, 300);
+}
+
+TEST(AudioMixer, CallsWaitForTheCommitAndLandOnOneSample) {
+  vn::AudioMixer mixer;
+  auto clip = MakeClip(1000, 0.5f, 0.5f);
+  vn::AudioVoice v = mixer.Play(clip, 1, false);
+  EXPECT_TRUE(mixer.IsPlaying(v));  // reads answer as if the call had been applied
+  auto silent = Render(mixer, 64);
+  for (float s : silent) ASSERT_EQ(s, 0.0f);
+  EXPECT_EQ(mixer.Position(v), 0);
+  mixer.CommitFrame();
+  auto loud = Render(mixer, 64);
+  EXPECT_EQ(loud[0], 0.5f);
+  EXPECT_EQ(mixer.Position(v), 64);
+}
+
+TEST(AudioMixer, VolumeZeroAddsNothingAndVolumeGlidesWithoutMovingThePosition) {
+  vn::AudioMixer mixer;
+  auto loud = MakeClip(48000, 0.9f, -0.9f);
+  auto quiet = MakeClip(48000, 0.25f, 0.25f);
+  vn::AudioVoice muted = mixer.Play(loud, 0, true);
+  vn::AudioVoice heard = mixer.Play(quiet, 1, true);
+  mixer.CommitFrame();
+  auto out = Render(mixer, 512);
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0.25f) << i;
+  EXPECT_EQ(mixer.Position(muted), 512);  // silent, yet in step
+
+  mixer.SetVolume(muted, 1);
+  mixer.CommitFrame();
+  out = Render(mixer, 512);
+  // Rises monotonically over the ramp, then holds: no step, so no click.
+  float previous = 0.25f;
+  for (int i = 0; i < vn::AudioMixer::RAMP_FRAMES; ++i) {
+    ASSERT_GE(out[2 * i], previous);
+    ASSERT_LT(out[2 * i] - previous, 0.01f);
+    previous = out[2 * i];
+  }
+  EXPECT_FLOAT_EQ(out[2 * vn::AudioMixer::RAMP_FRAMES], 1.15f);
+  EXPECT_FLOAT_EQ(out[2 * 511 + 1], -0.65f);
+  EXPECT_EQ(mixer.Position(muted), mixer.Position(heard));
+  EXPECT_EQ(mixer.Position(muted), 1024);
+
+  mixer.SetMasterVolume(0.5f);
+  mixer.CommitFrame();
+  out = Render(mixer, 512);
+  EXPECT_FLOAT_EQ(out[2 * 511], 0.575f);
+}
+
+TEST(AudioMixer, PauseKeepsThePlaceAndStopFadesThenFreesTheSlot) {
+  vn::AudioMixer mixer;
+  auto clip = MakeClip(10000, 0.5f, 0.5f);
+  vn::AudioVoice v = mixer.Play(clip, 1, false);
+  mixer.CommitFrame();
+  Render(mixer, 100);
+  mixer.Pause(v);
+  mixer.CommitFrame();
+  auto out = Render(mixer, 100);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(mixer.Position(v), 100);
+  EXPECT_FALSE(mixer.IsPlaying(v));
+  EXPECT_TRUE(mixer.IsPaused(v));
+  mixer.Resume(v);
+  mixer.CommitFrame();
+  Render(mixer, 100);
+  EXPECT_EQ(mixer.Position(v), 200);
+
+  const long owners = clip.use_count();
+  mixer.Stop(v);
+  EXPECT_FALSE(mixer.IsPlaying(v));
+  mixer.CommitFrame();
+  out = Render(mixer, 512);
+  EXPECT_GT(out[0], 0.0f);  // fading, not cut
+  EXPECT_EQ(out[2 * vn::AudioMixer::RAMP_FRAMES + 2], 0.0f);
+  EXPECT_EQ(mixer.VoiceCount(), 1);  // the mixing side may still read the clip until it reports done
+  mixer.CommitFrame();
+  EXPECT_EQ(mixer.VoiceCount(), 0);
+  EXPECT_EQ(clip.use_count(), owners - 1);
+  EXPECT_FALSE(mixer.IsAlive(v));
+
+  // The slot is reused; the old handle must not reach the new sound.
+  vn::AudioVoice w = mixer.Play(clip, 1, true);
+  EXPECT_EQ(w.slot, v.slot);
+  mixer.Stop(v);
+  mixer.SetVolume(v, 0);
+  mixer.CommitFrame();
+  out = Render(mixer, 16);
+  EXPECT_EQ(out[30], 0.5f);
+  EXPECT_TRUE(mixer.IsPlaying(w));
+}
+
+TEST(AudioMixer, AOneShotEndsOnItsLastFrame) {
+  vn::AudioMixer mixer;
+  auto clip = MakeClip(300, 0.5f, 0.5f);
+  vn::AudioVoice v = mixer.Play(clip, 1, false);
+  mixer.CommitFrame();
+  auto out = Render(mixer, 512);
+  EXPECT_EQ(out[2 * 299], 0.5f);
+  EXPECT_EQ(out[2 * 300], 0.0f);
+  EXPECT_FALSE(mixer.IsPlaying(v));
+  mixer.CommitFrame();
+  EXPECT_EQ(mixer.VoiceCount(), 0);
+}
+
+TEST(AudioMixer, RunsOutOfVoicesWithAWarningNotACrash) {
+  vn::AudioMixer mixer;
+  auto clip = MakeClip(10, 0.1f, 0.1f);
+  for (int i = 0; i < vn::AudioMixer::MAX_VOICES; ++i) ASSERT_FALSE(mixer.Play(clip, 1, true).IsNull());
+  EXPECT_TRUE(mixer.Play(clip, 1, true).IsNull());
+  EXPECT_TRUE(mixer.Play(nullptr, 1, true).IsNull());
+  mixer.CommitFrame();
+  Render(mixer, 64);
+}
+
+}  // namespace
