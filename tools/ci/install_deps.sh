@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libstb-dev libpng-dev libcurl4-openssl-dev
   fonts-dejavu-core clang-14 libclang-rt-14-dev xvfb xauth
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do
