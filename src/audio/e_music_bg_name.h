@@ -1,0 +1,3 @@
+#pragma once
+
+enum class EMusicBGName { BGM_HomeMenu = 0 };

@@ -1,0 +1,131 @@
+#include "audio/sound_controller.h"
+
+#include "config/config_variables.h"
+#include "gameplay/game_resources.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/preferences.h"
+#include "platform/tween/tweens.h"
+
+namespace {
+vn::Ref<SoundController> gInstance;
+}
+
+SoundController* SoundController::Instance() { return gInstance.Get(); }
+
+void SoundController::Reflect(vn::FieldTable<SoundController>& f) {
+  f.Field("audioBG", &SoundController::audioBG).Field("trsContentBeatInLevel", &SoundController::trsContentBeatInLevel);
+}
+VN_DEFINE_COMPONENT(SoundController)
+
+void SoundController::Awake() {
+  if (!gInstance) gInstance = this;
+}
+
+void SoundController::OnDestroy() {
+  vn::Tweens::Kill(this);
+  if (gInstance.Get() == this) gInstance.Reset();
+}
+
+vn::GameObject* SoundController::BeatParent() {
+  if (!trsContentBeatInLevel) trsContentBeatInLevel = gameObject()->CreateChild("trsContentBeatInLevel");
+  return trsContentBeatInLevel.Get();
+}
+
+void SoundController::PlayEffect(EIDSoundEffect eID, float timeSound, float vol) {
+  if (vn::Preferences::Instance().GetInt(ConfigVariables::SETTING_SOUND, 1) <= 0) return;
+  vn::GameObject* go = gameObject()->CreateChild(EffectName(eID));
+  auto* source = go->AddComponent<vn::AudioSource>();
+  source->playOnAwake = false;
+  source->clip = GameResources::Instance().GetSfx(EffectName(eID));
+  source->volume = vol;
+  source->Play();
+  const float t = timeSound > 0 ? timeSound : ConfigVariables::TIME_AUTO_DESTROY_SOUND_AFFECT;
+  vn::Ref<vn::AudioSource> sourceRef(source);
+  vn::Ref<vn::GameObject> goRef(go);
+  vn::Ref<SoundController> self(this);
+  vn::Tweens::DelayedCall(t, [self, sourceRef, goRef, t] {
+    SoundController* controller = self.Get();
+    vn::AudioSource* s = sourceRef.Get();
+    if (!controller || !s) return;
+    vn::Tweens::Value(s->volume, 0, t, [sourceRef](float v) {
+      if (vn::AudioSource* src = sourceRef.Get()) src->volume = v;
+    }).SetEase(vn::Ease::Linear).SetTag(controller).OnComplete([goRef] {
+      if (vn::GameObject* g = goRef.Get()) vn::Destroy(g);
+    });
+  }).SetTag(this);
+}
+
+void SoundController::PlayMuteBeat(int musicID, int beatID) {
+  const GameResources::Song* song = GameResources::Instance().GetSong(musicID);
+  if (!song) {
+    vn::Log::Error("SoundController: song " + std::to_string(musicID) + " is not loaded");
+    return;
+  }
+  if (beatID < 1 || beatID > static_cast<int>(song->audios.size())) {
+    vn::Log::Error("SoundController: song " + std::to_string(musicID) + " has no track " + std::to_string(beatID));
+    return;
+  }
+  const std::shared_ptr<vn::AudioClip>& clip = song->audios[beatID - 1];
+  listBeatActive.push_back(beatID);
+  vn::GameObject* go = BeatParent()->CreateChild(song->name + "->" + (clip ? clip->name() : std::string()));
+  auto* source = go->AddComponent<vn::AudioSource>();
+  source->playOnAwake = false;
+  listAudioBeat.push_back(source);
+  source->clip = clip;
+  source->volume = 0;
+  source->loop = true;
+  source->Play();
+}
+
+void SoundController::PlayOnBeat(int beatID) {
+  if (vn::Preferences::Instance().GetInt(ConfigVariables::SETTING_MUSIC, 1) <= 0) return;
+  if (beatID < 1 || beatID > static_cast<int>(listAudioBeat.size())) return;
+  vn::Ref<vn::AudioSource> source = listAudioBeat[beatID - 1];
+  if (!source) return;
+  vn::Tweens::Value(0, 1, 0.2f, [source](float v) {
+    if (vn::AudioSource* s = source.Get()) s->volume = v;
+  }).SetEase(vn::Ease::Linear).SetTag(this);
+}
+
+void SoundController::StopAllBeat() {
+  vn::GameObject* parent = trsContentBeatInLevel.Get();
+  if (!parent) return;
+  vn::Ref<SoundController> self(this);
+  for (const auto& child : parent->children()) {
+    vn::Ref<vn::GameObject> childRef(child.get());
+    auto* source = child->GetComponent<vn::AudioSource>();
+    if (!source) continue;
+    vn::Ref<vn::AudioSource> sourceRef(source);
+    vn::Tweens::Value(source->volume, 0, 0.2f, [sourceRef](float v) {
+      if (vn::AudioSource* s = sourceRef.Get()) s->volume = v;
+    }).SetEase(vn::Ease::Linear).SetTag(this).OnComplete([self, childRef] {
+      if (SoundController* controller = self.Get()) {
+        controller->listBeatActive.clear();
+        controller->listAudioBeat.clear();
+      }
+      if (vn::GameObject* g = childRef.Get()) vn::Destroy(g);
+    });
+  }
+}
+
+void SoundController::StopMusicBG() {
+  vn::AudioSource* bg = audioBG.Get();
+  if (!bg) return;
+  vn::Ref<vn::AudioSource> bgRef(bg);
+  vn::Ref<SoundController> self(this);
+  vn::Tweens::Value(bg->volume, 0, 0.2f, [bgRef](float v) {
+    if (vn::AudioSource* s = bgRef.Get()) s->volume = v;
+  }).SetEase(vn::Ease::Linear).SetTag(this).OnComplete([self, bgRef] {
+    SoundController* controller = self.Get();
+    if (!controller) return;
+    controller->listMusicActive.clear();
+    if (vn::AudioSource* s = bgRef.Get()) vn::Destroy(s->gameObject());
+    vn::Tweens::Kill(controller);
+  });
+}
+
+void SoundController::PlayMusicBG(EMusicBGName /*eMusic*/, bool /*loop*/) {}

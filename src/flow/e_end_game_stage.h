@@ -1,0 +1,3 @@
+#pragma once
+
+enum class EEndGameStage { WIN = 0, LOSE = 1 };

@@ -1,0 +1,31 @@
+#include "gameplay/ball_colistion.h"
+
+#include "flow/game_controller.h"
+#include "gameplay/ball_base.h"
+#include "gameplay/e_tag_name.h"
+#include "gameplay/level_controller.h"
+#if __has_include("platform/physics/collider_2d.h")
+#include "platform/physics/collider_2d.h"
+#define VN_HAS_PHYSICS 1
+#endif
+#include "platform/scene/field_table.h"
+
+void BallColistion::Reflect(vn::FieldTable<BallColistion>& f) { f.Field("controller", &BallColistion::controller); }
+VN_DEFINE_COMPONENT(BallColistion)
+
+void BallColistion::OnTriggerEnter2D(vn::Collider2D* other) {
+  GameController* game = GameController::Instance();
+  BallBase* ball = controller.Get();
+  LevelController* level = ball ? ball->levelController.Get() : nullptr;
+  if (!game || game->CurrentGameStage() != EGameStage::PLAYING) return;
+  if (!level || level->isLevelHint) return;
+  if (level->shadowSkillOn) {
+    if (CompareTag(TagText(ETagName::PlayerDraft))) game->ClearAllBallDraft();
+    return;
+  }
+  if (!other || !CompareTag(TagText(ETagName::Player))) return;
+#ifdef VN_HAS_PHYSICS
+  if (other->CompareTag(TagText(ETagName::Player)) || other->CompareTag(TagText(ETagName::Obstacle)))
+    game->ShowEndGame(EEndGameStage::LOSE);
+#endif
+}

@@ -1,0 +1,34 @@
+#include "gameplay/camera_controller.h"
+
+#include "config/config_variables.h"
+#include "platform/scene/field_table.h"
+#include "platform/storage/preferences.h"
+#include "platform/tween/tweens.h"
+
+namespace {
+vn::Ref<CameraController> gInstance;
+}
+
+CameraController* CameraController::Instance() { return gInstance.Get(); }
+
+void CameraController::Reflect(vn::FieldTable<CameraController>& f) { f.Field("posDefault", &CameraController::posDefault); }
+VN_DEFINE_COMPONENT(CameraController)
+
+void CameraController::Awake() {
+  if (!gInstance) gInstance = this;
+}
+
+void CameraController::Start() { posDefault = transform().localPosition; }
+
+void CameraController::OnDestroy() {
+  vn::Tweens::Kill(this);
+  if (gInstance.Get() == this) gInstance.Reset();
+}
+
+void CameraController::Shake() {
+  if (vn::Preferences::Instance().GetInt(ConfigVariables::SETTING_VIBRATION, 1) <= 0) return;
+  vn::Ref<CameraController> self(this);
+  vn::Tweens::ShakePosition(gameObject(), 0.4f, 1.0f, 10, 45, false, true).SetTag(this).OnComplete([self] {
+    if (CameraController* camera = self.Get()) camera->transform().localPosition = camera->posDefault;
+  });
+}

@@ -1,0 +1,30 @@
+#include "gameplay/line_controller.h"
+
+#include <cmath>
+
+#include "platform/scene/field_table.h"
+#include "platform/time/frame_loop.h"
+
+void LineController::Reflect(vn::FieldTable<LineController>& f) {
+  f.Field("lineRotateData", &LineController::lineRotateData).Field("hasRotateData", &LineController::hasRotateData);
+}
+VN_DEFINE_COMPONENT(LineController)
+
+void LineController::Start() {
+  if (!spinning_) StartRotate();
+}
+
+void LineController::StartRotate() {
+  if (!hasRotateData || !(lineRotateData.rotateTime > 0)) return;
+  spinning_ = true;
+  spinStart_ = vn::Time::time();
+  baseRotation_ = transform().localRotation;
+}
+
+void LineController::Update() {
+  if (!spinning_) return;
+  const double period = lineRotateData.rotateTime;
+  const double phase = std::fmod(vn::Time::time() - spinStart_, period) / period;
+  const float angle = static_cast<float>((lineRotateData.isRight ? -360.0 : 360.0) * phase);
+  transform().localRotation = (baseRotation_ * vn::Quat::Euler(0, 0, angle)).Normalized();
+}
