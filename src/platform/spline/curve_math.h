@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace vn {
+
+class DebugDraw;
+class SplineCurve;
+class SplinePath;
+
+/// Positions and tangents along the SplineCurve on the same object. Distances are measured along the
+/// curve in its own (local) units, so a distance ratio picks the same point however the line is scaled;
+/// the world versions go through the object's Transform.
+class CurveMath : public Component {
+  VN_COMPONENT(CurveMath, vn::Component)
+
+  /// Tangents are wanted from this curve: rotate cursors orient their objects only when it is set.
+  bool computeTangents = false;
+
+  SplineCurve* Curve() const;
+  /// Length along the curve in local units; 0 without a curve.
+  float Length() const;
+  bool Closed() const;
+  float DistanceToRatio(float distance) const;
+  float RatioToDistance(float ratio) const;
+
+  Vec3 LocalPositionAt(float distance) const;
+  Vec3 LocalTangentAt(float distance) const;
+  Vec3 PositionAt(float distance) const;
+  /// Unit vector in world space.
+  Vec3 TangentAt(float distance) const;
+  /// Both at once, in world space, with one transform walk.
+  void EvaluateWorld(float distance, Vec3& position, Vec3& tangent) const;
+
+  /// Draws the curve in world space as short lines.
+  void DrawDebug(DebugDraw& draw, Color color) const;
+
+ private:
+  const SplinePath* Path() const;
+  mutable Ref<SplineCurve> curve_;  // cache; checked against our own object, so a copy finds its own curve
+};
+
+}  // namespace vn

@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/math.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+
+namespace vn {
+
+class GameObject;
+class TranslateCursor;
+
+/// Where the normal of the plane the attached objects turn in comes from.
+/// JSON: "local" (the curve object's own z axis: the normal of the plane the curve is drawn in, turning
+/// with the line) or "world" (world +z).
+enum class ECursorUpSpace { Local, World };
+
+/// Orients the attached objects along the curve's tangent at the distance of the TranslateCursor on the
+/// same object; it is applied whenever that cursor places its objects. Needs the CurveMath there to have
+/// computeTangents set.
+///
+/// The frame at a point: forward (z) = the tangent t, up (y) = n x t where n is the plane normal, so
+/// right (x) = -n; then `offsetAngle` (Euler degrees) turns it about its own axes. With the offset
+/// (0, -90, 0) an object's x axis points along the direction of travel, its y axis to the left of it and
+/// its z axis along n: a picture drawn in the curve's plane turns with the curve and is never mirrored.
+/// On an anticlockwise circle in the XY plane that is a rotation of (angle + 90) degrees about z.
+class RotateCursor : public Behaviour {
+  VN_COMPONENT(RotateCursor, vn::Behaviour)
+
+  Vec3 offsetAngle;
+  ECursorUpSpace upSpace = ECursorUpSpace::Local;
+
+  void Attach(GameObject* object);
+  void Detach(GameObject* object);
+  void DetachAll();
+  const std::vector<Ref<GameObject>>& Attached() const { return attached_; }
+
+  /// Orients the attached objects now.
+  void Apply();
+  TranslateCursor* Translate() const;
+
+  /// The world rotation for unit tangent `tangent`, plane normal `normal` and the offset (pure).
+  static Quat FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees);
+
+ private:
+  std::vector<Ref<GameObject>> attached_;
+  bool warnedNoTangents_ = false;
+};
+
+void to_json(nlohmann::json& j, const ECursorUpSpace& space);
+void from_json(const nlohmann::json& j, ECursorUpSpace& space);
+
+}  // namespace vn

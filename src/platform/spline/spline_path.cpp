@@ -1,0 +1,136 @@
+#include "platform/spline/spline_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vn {
+
+namespace {
+
+// Three-point Gauss-Legendre over [a, b] of the speed |B'(t)|: exact enough on intervals this short that
+// the table is limited by float precision, not by the quadrature.
+double SegmentLength(const CubicBezier& c, double a, double b) {
+  static const double X[3] = {-0.7745966692414834, 0.0, 0.7745966692414834};
+  static const double W[3] = {0.5555555555555556, 0.8888888888888888, 0.5555555555555556};
+  double half = (b - a) * 0.5, mid = (a + b) * 0.5, sum = 0;
+  for (int i = 0; i < 3; ++i) sum += W[i] * c.Derivative(static_cast<float>(mid + half * X[i])).Length();
+  return sum * half;
+}
+
+}  // namespace
+
+SplinePath::SplinePath(const std::vector<SplinePoint>& points, bool closed) : closed_(closed) {
+  if (points.empty()) return;
+  single_ = points.front().position;
+  hasPoint_ = true;
+  size_t n = points.size();
+  size_t count = closed ? (n > 1 ? n : 0) : n - 1;
+  segments_.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const SplinePoint& a = points[i];
+    const SplinePoint& b = points[(i + 1) % n];
+    segments_.push_back({a.position, a.position + a.handleOut, b.position + b.handleIn, b.position});
+  }
+  if (segments_.empty()) return;
+  const int N = SAMPLES_PER_SEGMENT;
+  table_.reserve(segments_.size() * N + 1);
+  uneven_.reserve(segments_.size() * N);
+  double running = 0;
+  for (const CubicBezier& c : segments_)
+    for (int i = 0; i < N; ++i) {
+      double a = static_cast<double>(i) / N, b = static_cast<double>(i + 1) / N;
+      table_.push_back(static_cast<float>(running));
+      running += SegmentLength(c, a, b);
+      // Where the speed along t changes much inside one interval (near a handle left on its point), a
+      // straight interpolation of t is off; those intervals get one Newton step when searched.
+      float v0 = c.Derivative(static_cast<float>(a)).Length(), v1 = c.Derivative(static_cast<float>((a + b) / 2)).Length(),
+            v2 = c.Derivative(static_cast<float>(b)).Length();
+      float lo = std::min({v0, v1, v2}), hi = std::max({v0, v1, v2});
+      uneven_.push_back(lo < hi * 0.99f ? 1 : 0);
+    }
+  table_.push_back(static_cast<float>(running));
+}
+
+float SplinePath::WrapDistance(float distance) const {
+  float length = Length();
+  if (!std::isfinite(distance) || length <= 0) return 0;
+  if (!closed_) return Clamp(distance, 0.0f, length);
+  if (distance >= 0 && distance < length) return distance;
+  float d = std::fmod(distance, length);
+  if (d < 0) d += length;
+  return d >= length ? 0.0f : d;
+}
+
+float SplinePath::DistanceToRatio(float distance) const {
+  float length = Length();
+  return length > 0 ? distance / length : 0.0f;
+}
+
+void SplinePath::Locate(float distance, int& segment, float& t) const {
+  float d = WrapDistance(distance);
+  // Last table entry at or below d; a run of equal entries (a segment of zero length) is skipped over.
+  const int samples = static_cast<int>(table_.size()) - 1;
+  int k = static_cast<int>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin()) - 1;
+  k = std::clamp(k, 0, samples - 1);
+  float span = table_[k + 1] - table_[k];
+  float frac = span > 0 ? Clamp01((d - table_[k]) / span) : 0.0f;
+  const int N = SAMPLES_PER_SEGMENT;
+  segment = k / N;
+  t = (static_cast<float>(k % N) + frac) / N;
+  if (uneven_[k] && span > 0) {
+    const CubicBezier& c = segments_[segment];
+    float t0 = static_cast<float>(k % N) / N, t1 = static_cast<float>(k % N + 1) / N;
+    float along = table_[k] + static_cast<float>(SegmentLength(c, t0, t));
+    float speed = c.Derivative(t).Length();
+    if (speed > 1e-6f) t = Clamp(t + (d - along) / speed, t0, t1);
+  }
+}
+
+Vec3 SplinePath::PositionAt(float distance) const {
+  if (segments_.empty()) return single_;
+  int segment;
+  float t;
+  Locate(distance, segment, t);
+  return segments_[segment].Position(t);
+}
+
+Vec3 SplinePath::TangentAt(float distance) const {
+  if (segments_.empty()) return {1, 0, 0};
+  int segment;
+  float t;
+  Locate(distance, segment, t);
+  Vec3 dir = segments_[segment].Direction(t);
+  return dir.Length() > 0 ? dir : Vec3{1, 0, 0};
+}
+
+void SplinePath::Evaluate(float distance, Vec3& position, Vec3& tangent) const {
+  if (segments_.empty()) {
+    position = single_;
+    tangent = {1, 0, 0};
+    return;
+  }
+  int segment;
+  float t;
+  Locate(distance, segment, t);
+  position = segments_[segment].Position(t);
+  tangent = segments_[segment].Direction(t);
+  if (!(tangent.Length() > 0)) tangent = {1, 0, 0};
+}
+
+void SplinePath::Sample(std::vector<Vec3>& out, int curvedSteps) const {
+  if (segments_.empty()) {
+    if (hasPoint_) out.push_back(single_);
+    return;
+  }
+  curvedSteps = std::max(curvedSteps, 1);
+  for (const CubicBezier& c : segments_) {
+    if (c.IsStraight()) {
+      out.push_back(c.p0);
+      continue;
+    }
+    for (int i = 0; i < curvedSteps; ++i) out.push_back(c.Position(static_cast<float>(i) / curvedSteps));
+  }
+  if (!closed_) out.push_back(segments_.back().p3);
+}
+
+}  // namespace vn

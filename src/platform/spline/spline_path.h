@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/spline/cubic_bezier.h"
+#include "platform/spline/spline_point.h"
+
+namespace vn {
+
+/// A chain of cubic Bezier segments in local space with a precomputed arc-length table, so that a
+/// position or tangent at a distance along the curve costs one binary search and one segment evaluation.
+/// Distances wrap on closed curves and are clamped to [0, Length()] on open ones. Immutable once built.
+class SplinePath {
+ public:
+  /// Table entries per segment; with 8 arcs a circle's length is within 3e-6 of 2 pi r.
+  static constexpr int SAMPLES_PER_SEGMENT = 32;
+
+  SplinePath() = default;
+  /// Points must carry their handles (see SplineShapes::ResolveHandles for automatic ones). A closed curve
+  /// gets a last segment back to the first point. One point gives a curve of length 0 at that point.
+  SplinePath(const std::vector<SplinePoint>& points, bool closed);
+
+  bool Closed() const { return closed_; }
+  float Length() const { return table_.empty() ? 0.0f : table_.back(); }
+  const std::vector<CubicBezier>& Segments() const { return segments_; }
+  bool Empty() const { return segments_.empty(); }
+
+  /// Closed: into [0, Length()); open: clamped to [0, Length()].
+  float WrapDistance(float distance) const;
+  Vec3 PositionAt(float distance) const;
+  /// Unit direction of travel; at a sharp corner the direction leaving it. (1, 0, 0) on an empty curve.
+  Vec3 TangentAt(float distance) const;
+  void Evaluate(float distance, Vec3& position, Vec3& tangent) const;
+  float RatioToDistance(float ratio) const { return ratio * Length(); }
+  float DistanceToRatio(float distance) const;
+
+  /// Points for drawing the curve as a polyline: each straight segment by its start only, each curved one
+  /// by `curvedSteps` points, so corners stay sharp. An open curve ends with its last point; a closed one
+  /// does not repeat its first (draw it as a loop). Appends to `out`.
+  void Sample(std::vector<Vec3>& out, int curvedSteps) const;
+
+ private:
+  void Locate(float distance, int& segment, float& t) const;
+
+  std::vector<CubicBezier> segments_;
+  // table_[k] = arc length from the start to parameter (k / N) of segment (k / N), N = SAMPLES_PER_SEGMENT,
+  // plus one final entry for the end; non-decreasing.
+  std::vector<float> table_;
+  std::vector<uint8_t> uneven_;  // per table interval: needs a Newton step on t
+  Vec3 single_;  // the first point; all there is of a one-point curve
+  bool hasPoint_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace vn

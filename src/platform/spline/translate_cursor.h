@@ -1,0 +1,53 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+
+namespace vn {
+
+class CurveMath;
+class GameObject;
+
+/// A point on the curve of its object, held as a distance along it (local curve units), that places the
+/// attached objects there: each time the distance is set and again every LateUpdate, so they follow a
+/// line that moves or spins. Rotate cursors on the same object are brought along at the same moments.
+/// Needs a CurveMath (and SplineCurve) on its object.
+///
+/// Prefab fields: "distance" (float), "distanceRatio" (0..1; when given it is turned into a distance once
+/// the curve is known and wins over "distance"; -1 means not given), "attached" (object paths).
+class TranslateCursor : public Behaviour {
+  VN_COMPONENT(TranslateCursor, vn::Behaviour)
+
+  /// The distance as set; not wrapped (placement wraps it on closed curves and clamps it on open ones).
+  float Distance() const;
+  /// Places the attached objects at once. Non-finite values are refused with a warning.
+  void SetDistance(float distance);
+  /// Distance / length; an authored ratio reads back exactly as written (1.0 stays 1.0).
+  float DistanceRatio() const;
+  void SetDistanceRatio(float ratio);
+
+  /// Follows the cursor from now on (placed at once); attaching twice is harmless.
+  void Attach(GameObject* object);
+  /// Stops following; the object stays where it is.
+  void Detach(GameObject* object);
+  void DetachAll();
+  const std::vector<Ref<GameObject>>& Attached() const { return attached_; }
+
+  /// Puts every attached object (and rotate-cursor object) where the cursor stands now.
+  void Place();
+  CurveMath* Math() const;
+
+  void LateUpdate() override;
+
+ private:
+  void ResolveRatio();
+
+  float distance_ = 0;
+  float distanceRatio_ = -1;  // authored ratio not yet turned into a distance; < 0: none
+  std::vector<Ref<GameObject>> attached_;
+  mutable Ref<CurveMath> math_;  // cache, checked against our own object
+  bool warnedNoMath_ = false;
+};
+
+}  // namespace vn

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/log_capture.h"
+#include "platform/scene/prefab.h"
+#include "platform/spline/curve_math.h"
+#include "platform/spline/rotate_cursor.h"
+#include "platform/spline/spline_curve.h"
+#include "platform/spline/translate_cursor.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using vn::Vec3;
+
+constexpr float PI = 3.14159265f;
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& why) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << why;
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << why;
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << why;
+}
+
+/// A line as the levels have it: curve, math and cursor on one object, with a beat and its picture.
+class CursorTest : public vntest::EngineTest {
+ protected:
+  vn::GameObject* line = nullptr;
+  vn::SplineCurve* curve = nullptr;
+  vn::CurveMath* math = nullptr;
+  vn::TranslateCursor* cursor = nullptr;
+  vn::GameObject* beat = nullptr;
+  vn::GameObject* picture = nullptr;
+
+  void SetUp() override {
+    vn::GameObject* level = scene.CreateObject("level");
+    level->transform.localPosition = {1, -2, 0};
+    line = scene.CreateObject("line", level);
+    line->transform.localPosition = {3, 0, 0};
+    curve = line->AddComponent<vn::SplineCurve>();
+    curve->SetCircle(2);
+    math = line->AddComponent<vn::CurveMath>();
+    cursor = line->AddComponent<vn::TranslateCursor>();
+    beat = scene.CreateObject("beat", level);
+    beat->transform.localPosition = {100, 0, 0};
+    picture = scene.CreateObject("picture", beat);
+  }
+  Vec3 LineCenter() const { return line->transform.Position(); }
+};
+
+TEST_F(CursorTest, SettingTheDistancePlacesAttachedObjectsInWorldSpace) {
+  cursor->Attach(beat);
+  ExpectNear(beat->transform.Position(), LineCenter() + Vec3{2, 0, 0}, 1e-4f, "attaching places at once");
+  struct Case {
+    float distance;
+    Vec3 offset;
+    const char* why;
+  } cases[] = {
+      {PI, {0, 2, 0}, "a quarter of the way round, anticlockwise"},
+      {2 * PI, {-2, 0, 0}, "half way"},
+      {4 * PI, {2, 0, 0}, "a whole lap is the start"},
+      {5 * PI, {0, 2, 0}, "distances beyond a lap wrap"},
+  };
+  for (const Case& c : cases) {
+    cursor->SetDistance(c.distance);
+    ExpectNear(beat->transform.Position(), LineCenter() + c.offset, 1e-3f, c.why);
+  }
+  EXPECT_FLOAT_EQ(cursor->Distance(), 5 * PI) << "the distance reads back as written";
+
+  line->transform.localScale = {2, 1, 1};
+  cursor->SetDistanceRatio(0.5f);
+  ExpectNear(beat->transform.Position(), LineCenter() + Vec3{-4, 0, 0}, 1e-3f,
+             "the ratio picks the same point on a scaled line; the position is scaled");
+  EXPECT_NEAR(cursor->Distance(), 2 * PI, 1e-4f) << "distances are in the curve's own units";
+}
+
+TEST_F(CursorTest, AttachedObjectsFollowASpinningLine) {
+  cursor->Attach(beat);
+  cursor->SetDistance(0);
+  line->transform.SetLocalEulerAngles({0, 0, 90});
+  Frame();
+  ExpectNear(beat->transform.Position(), LineCenter() + Vec3{0, 2, 0}, 1e-3f, "placed again in LateUpdate");
+
+  cursor->Detach(beat);
+  cursor->SetDistance(PI);
+  ExpectNear(beat->transform.Position(), LineCenter() + Vec3{0, 2, 0}, 1e-3f, "a detached object stays put");
+  Frame();
+  ExpectNear(beat->transform.Position(), LineCenter() + Vec3{0, 2, 0}, 1e-3f, "also after a frame");
+}
+
+TEST_F(CursorTest, AuthoredRatioReadsBackExactlyAndBecomesADistance) {
+  auto tmpl = vn::Prefab::FromText(R"({"name": "l", "components": [
+      {"type": "SplineCurve", "fields": {"shape": "square", "halfSize": 1}},
+      {"type": "CurveMath"},
+      {"type": "TranslateCursor", "fields": {"distanceRatio": 1.0}}]})",
+                                   nullptr, "test");
+  ASSERT_TRUE(tmpl);
+  vn::GameObject* copy = scene.Instantiate(*tmpl);
+  auto* c = copy->GetComponent<vn::TranslateCursor>();
+  EXPECT_EQ(c->DistanceRatio(), 1.0f) << "the level folds an exact 1.0 to 0, so it must read back exact";
+  EXPECT_FLOAT_EQ(c->Distance(), 8);
+  c->SetDistanceRatio(0);
+  c->Attach(beat);
+  ExpectNear(beat->transform.Position(), {1, 1, 0}, 1e-5f, "ratio 0 is the start corner");
+  c->SetDistanceRatio(0.25f);
+  EXPECT_FLOAT_EQ(c->Distance(), 2);
+}
+
+TEST_F(CursorTest, ACopyOfALineMovesItsOwnObjectsOnItsOwnCurve) {
+  cursor->SetDistance(PI);
+  vn::GameObject* copy = scene.Instantiate(*line, line->parent());
+  copy->transform.localPosition = {-5, 0, 0};
+  auto* copyCursor = copy->GetComponent<vn::TranslateCursor>();
+  EXPECT_FLOAT_EQ(copyCursor->Distance(), PI) << "the copy starts where the template's cursor stands";
+  copyCursor->Attach(beat);
+  copyCursor->SetDistance(0);
+  ExpectNear(beat->transform.Position(), copy->transform.Position() + Vec3{2, 0, 0}, 1e-4f, "on the copy's curve");
+  EXPECT_TRUE(cursor->Attached().empty()) << "the template cursor is not involved";
+}
+
+TEST_F(CursorTest, DestroyedAttachedObjectsDropOut) {
+  cursor->Attach(beat);
+  scene.DestroyImmediate(beat);
+  cursor->SetDistance(1);
+  EXPECT_TRUE(cursor->Attached().empty());
+}
+
+TEST_F(CursorTest, BadDistancesAreRefused) {
+  vn::LogCapture log;
+  cursor->SetDistance(2);
+  cursor->SetDistance(std::nanf(""));
+  cursor->SetDistanceRatio(-0.5f);
+  EXPECT_FLOAT_EQ(cursor->Distance(), 2);
+  EXPECT_EQ(log.Count(vn::LogLevel::Warning), 2);
+}
+
+TEST_F(CursorTest, RotateCursorTurnsThePictureAlongTheTravelDirection) {
+  auto* rotate = line->AddComponent<vn::RotateCursor>();
+  rotate->offsetAngle = {0, -90, 0};
+  math->computeTangents = true;
+  cursor->Attach(beat);
+  rotate->Attach(picture);
+  for (float spin : {0.0f, 30.0f}) {
+    line->transform.SetLocalEulerAngles({0, 0, spin});
+    for (int i = 0; i < 8; ++i) {
+      float d = 4 * PI * i / 8.0f;
+      cursor->SetDistance(d);
+      std::string why = "spin " + std::to_string(spin) + ", d " + std::to_string(d);
+      Vec3 travel = math->TangentAt(d);
+      vn::Quat r = picture->transform.Rotation();
+      ExpectNear(r * Vec3{1, 0, 0}, travel, 1e-3f, why + ": x along the travel");
+      ExpectNear(r * Vec3{0, 0, 1}, {0, 0, 1}, 1e-3f, why + ": the picture stays in the curve's plane, unmirrored");
+      float a = d / 2 + spin * PI / 180;
+      ExpectNear(r * Vec3{0, 1, 0}, {-std::cos(a), -std::sin(a), 0}, 1e-3f, why + ": y toward the centre");
+    }
+  }
+}
+
+TEST_F(CursorTest, RotateCursorWaitsForTangents) {
+  vn::LogCapture log;
+  auto* rotate = line->AddComponent<vn::RotateCursor>();
+  rotate->offsetAngle = {0, -90, 0};
+  cursor->Attach(beat);
+  rotate->Attach(picture);
+  cursor->SetDistance(PI);
+  EXPECT_EQ(picture->transform.Rotation(), vn::Quat{}) << "no tangents asked for: nothing turns";
+  EXPECT_TRUE(log.Contains("computeTangents"));
+}
+
+}  // namespace
