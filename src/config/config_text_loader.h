@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+/// Where the config tables get the text of a resource path ("Datas/items_shop"). By default the packaged
+/// resources (vn::ResourceStore); tests and the table checker point it at a folder of their own.
+class ConfigTextLoader {
+ public:
+  using Text = std::shared_ptr<const std::string>;
+  using Source = std::function<Text(const std::string& resourcePath)>;
+
+  /// The text at that resource path, or null when there is none (the caller reports it).
+  static Text Load(const std::string& resourcePath);
+
+  /// Replaces the source until ResetSource; an empty function restores the default.
+  static void SetSource(Source source);
+  static void ResetSource();
+
+  /// Reads "<folder>/<name>" plus the first text extension that exists (".txt", ".csv", ".tsv", ".json",
+  /// ".bytes", then none), where name is the last part of the resource path, so that a path cannot reach
+  /// outside the folder.
+  static Source FromFolder(const std::string& folder);
+};
