@@ -1,0 +1,312 @@
+#include "platform/tween/tween_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/dispatch.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+
+namespace vn {
+
+namespace {
+
+// Frame times are floats: a 0.15 s wait made of 1/60 s frames must not miss its frame by a rounding error.
+constexpr float TIME_EPSILON = 1e-5f;
+
+std::vector<TweenEngine*>& LiveEngines() {
+  static std::vector<TweenEngine*> engines;
+  return engines;
+}
+
+uint64_t NextSerial() {
+  static uint64_t serial = 0;  // shared by all engines, so a handle never matches another engine's tween
+  return ++serial;
+}
+
+uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+}  // namespace
+
+TweenEngine::TweenEngine(FrameLoop& loop) : loop_(loop) {
+  LiveEngines().push_back(this);
+  hookId_ = loop_.AddHook(FrameLoop::Phase::Tweens, [this] { Update(); });
+  destroyListenerId_ = loop_.scene().AddDestroyListener([this](const Object& o) { OnObjectDestroyed(o); });
+}
+
+TweenEngine::~TweenEngine() {
+  loop_.RemoveHook(hookId_);
+  loop_.scene().RemoveDestroyListener(destroyListenerId_);
+  auto& live = LiveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+TweenEngine* TweenEngine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
+
+Tween TweenEngine::Create(float duration, std::unique_ptr<TweenDriver> driver) {
+  if (!driver) {
+    Log::Error("TweenEngine::Create: no driver; nothing to animate");
+    return {};
+  }
+  if (!std::isfinite(duration) || duration < 0) {
+    Log::Warning("Tween: duration " + std::to_string(duration) + " is not a number >= 0; using 0");
+    duration = 0;
+  }
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(std::make_unique<Entry>());
+  }
+  Entry& e = *slots_[index];
+  e.serial = NextSerial();
+  e.driver = std::move(driver);
+  e.duration = duration;
+  e.holdFrame = loop_.time().frameCount;
+  order_.push_back(index);
+  return Tween(index, e.serial);
+}
+
+TweenEngine::Entry* TweenEngine::Find(const Tween& handle) {
+  if (handle.serial_ == 0 || handle.index_ >= slots_.size()) return nullptr;
+  Entry& e = *slots_[handle.index_];
+  return e.serial == handle.serial_ && !e.dead ? &e : nullptr;
+}
+
+TweenEngine::Entry* TweenEngine::Resolve(const Tween& handle, TweenEngine*& engine) {
+  engine = Current();
+  return engine ? engine->Find(handle) : nullptr;
+}
+
+bool TweenEngine::OwnersAlive(const Entry& e) const {
+  if (!e.target.IsNull() && !Object::Resolve(e.target)) return false;
+  if (!e.tag.IsNull() && !Object::Resolve(e.tag)) return false;
+  return true;
+}
+
+const Object* TweenEngine::Who(const Entry& e) const {
+  if (const Object* o = Object::Resolve(e.target)) return o;
+  return Object::Resolve(e.tag);
+}
+
+void TweenEngine::Update() {
+  const TimeState& time = loop_.time();
+  const uint64_t frame = time.frameCount;
+  ++passDepth_;
+  const size_t n = order_.size();  // tweens created by callbacks below wait for the next pass
+  for (size_t i = 0; i < n; ++i) {
+    Entry& e = *slots_[order_[i]];
+    if (e.dead || !e.playing) continue;
+    if (!OwnersAlive(e)) {
+      KillEntry(e);
+      continue;
+    }
+    float seconds = frame > e.holdFrame ? (e.ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime) : 0.0f;
+    Step(e, seconds);
+  }
+  --passDepth_;
+  Compact();
+}
+
+namespace {
+// Runs one stored callback through the dispatch point. It is moved out first so that the callback may
+// replace itself or kill its tween without destroying the function that is running.
+bool RunCallback(const Object* who, std::function<void()>& slot, const char* method, bool keep) {
+  std::function<void()> fn = std::move(slot);
+  slot = nullptr;
+  bool ok = Dispatch(who, method, fn);
+  if (keep && !slot) slot = std::move(fn);
+  return ok;
+}
+}  // namespace
+
+bool TweenEngine::StartEntry(Entry& e) {
+  e.started = true;
+  e.delayLeft = 0;
+  if (!Dispatch(Who(e), "tween start", [&] { e.driver->Begin(); })) {
+    KillEntry(e);
+    return false;
+  }
+  return !e.dead;
+}
+
+void TweenEngine::Step(Entry& e, float seconds) {
+  if (!e.started) {
+    if (e.delayLeft > 0) {
+      if (seconds + TIME_EPSILON < e.delayLeft) {
+        e.delayLeft -= seconds;
+        return;
+      }
+      seconds = std::max(0.0f, seconds - e.delayLeft);
+    }
+    if (!StartEntry(e)) return;
+  }
+  e.position += seconds;
+  bool finishing = false;
+  long long advance = 0;
+  if (e.duration <= 0) {
+    // A zero-length cycle ends in every pass that sees it.
+    e.position = 0;
+    if (e.loops >= 0) {
+      advance = std::max<long long>(e.loops - 1 - e.cycle, 0);
+      finishing = true;
+    } else if (seconds > 0) {
+      advance = 1;
+    }
+  } else if (e.position + TIME_EPSILON >= e.duration) {
+    double whole = std::floor((static_cast<double>(e.position) + TIME_EPSILON) / e.duration);
+    long long cycles = static_cast<long long>(std::min(whole, 1e9));
+    if (e.loops < 0 || e.cycle + cycles < e.loops) {
+      advance = cycles;
+      e.position = std::max(0.0f, static_cast<float>(e.position - cycles * static_cast<double>(e.duration)));
+    } else {
+      advance = e.loops - 1 - e.cycle;
+      e.position = e.duration;
+      finishing = true;
+    }
+  }
+  if (advance > 0) {
+    e.cycle += advance;
+    if (e.loopType == LoopType::Incremental &&
+        !Dispatch(Who(e), "tween loop", [&] { e.driver->Advance(advance); })) {
+      KillEntry(e);
+      return;
+    }
+    if (e.dead) return;
+  }
+  ApplyAt(e, finishing);
+}
+
+void TweenEngine::ApplyAt(Entry& e, bool finishing) {
+  float t = e.duration > 0 ? Clamp01(e.position / e.duration) : 1.0f;
+  if (e.loopType == LoopType::Yoyo && (e.cycle & 1)) t = 1 - t;
+  const float eased = e.curve ? e.curve->Evaluate(t) : Evaluate(e.ease, t);
+  if (!Dispatch(Who(e), "tween setter", [&] { e.driver->Apply(eased); })) {
+    KillEntry(e);
+    return;
+  }
+  if (e.dead) return;
+  if (e.onUpdate && !RunCallback(Who(e), e.onUpdate, "tween OnUpdate", true)) {
+    KillEntry(e);
+    return;
+  }
+  if (finishing && !e.dead) Finish(e);
+}
+
+void TweenEngine::Finish(Entry& e) {
+  e.completing = true;
+  Dispatch(Who(e), "tween call", [&] { e.driver->Finish(); });
+  if (!e.dead && e.onComplete) RunCallback(Who(e), e.onComplete, "tween OnComplete", false);
+  KillEntry(e);
+}
+
+void TweenEngine::CompleteEntry(Entry& e) {
+  if (e.dead || e.completing) return;
+  if (!e.started && !StartEntry(e)) return;
+  if (e.loops >= 0) {
+    long long advance = std::max<long long>(e.loops - 1 - e.cycle, 0);
+    e.cycle += advance;
+    if (advance > 0 && e.loopType == LoopType::Incremental &&
+        !Dispatch(Who(e), "tween loop", [&] { e.driver->Advance(advance); })) {
+      KillEntry(e);
+      return;
+    }
+    if (e.dead) return;
+  }
+  e.position = e.duration;
+  ApplyAt(e, true);
+}
+
+void TweenEngine::KillEntry(Entry& e) {
+  if (e.dead) return;
+  e.dead = true;
+  e.playing = false;
+  const Object* who = Who(e);  // still resolvable: targets are dropped before they are freed
+  Release(e.target);
+  Release(e.tag);
+  e.target = {};
+  e.tag = {};
+  if (e.onKill) RunCallback(who, e.onKill, "tween OnKill", false);
+}
+
+void TweenEngine::SetOwner(ObjectId& slot, const Object* object) {
+  Release(slot);
+  slot = object ? object->Id() : ObjectId{};
+  if (!slot.IsNull()) ++ownerCounts_[Key(slot)];
+}
+
+void TweenEngine::Release(ObjectId id) {
+  if (id.IsNull()) return;
+  auto it = ownerCounts_.find(Key(id));
+  if (it != ownerCounts_.end() && --it->second <= 0) ownerCounts_.erase(it);
+}
+
+template <class Pred>
+int TweenEngine::KillWhere(Pred pred, bool complete) {
+  // Callbacks may create or kill tweens: act on a list taken first.
+  std::vector<Tween> doomed;
+  for (uint32_t index : order_) {
+    Entry& e = *slots_[index];
+    if (!e.dead && pred(e)) doomed.push_back(Tween(index, e.serial));
+  }
+  int count = 0;
+  for (const Tween& handle : doomed) {
+    Entry* e = Find(handle);
+    if (!e) continue;
+    ++count;
+    if (complete) CompleteEntry(*e);
+    KillEntry(*e);
+  }
+  return count;
+}
+
+int TweenEngine::Kill(const Object* object, bool complete) {
+  if (!object) return 0;
+  const ObjectId id = object->Id();
+  if (!ownerCounts_.count(Key(id))) return 0;
+  return KillWhere([id](const Entry& e) { return e.target == id || e.tag == id; }, complete);
+}
+
+int TweenEngine::KillAll(bool complete) {
+  return KillWhere([](const Entry&) { return true; }, complete);
+}
+
+void TweenEngine::OnObjectDestroyed(const Object& object) {
+  if (!ownerCounts_.count(Key(object.Id()))) return;  // the common case: nothing tweens this object
+  const ObjectId id = object.Id();
+  KillWhere([id](const Entry& e) { return e.target == id || e.tag == id; }, false);
+}
+
+size_t TweenEngine::ActiveCount() const {
+  size_t n = 0;
+  for (uint32_t index : order_)
+    if (!slots_[index]->dead) ++n;
+  return n;
+}
+
+void TweenEngine::Compact() {
+  if (passDepth_ > 0) return;
+  // Dead entries are freed only here, outside every callback, so a running callback never loses its function.
+  std::vector<Entry> doomed;
+  size_t w = 0;
+  for (size_t r = 0; r < order_.size(); ++r) {
+    uint32_t index = order_[r];
+    Entry& e = *slots_[index];
+    if (!e.dead) {
+      order_[w++] = index;
+      continue;
+    }
+    doomed.push_back(std::move(e));
+    e = Entry{};
+    free_.push_back(index);
+  }
+  order_.resize(w);
+  // `doomed` goes out of scope last: captured state is released after the lists are consistent.
+}
+
+}  // namespace vn
