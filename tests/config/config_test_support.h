@@ -15,7 +15,9 @@ namespace configtest {
 /// Serves resource texts from memory while alive; a path not in the map has no resource.
 class ScopedTexts {
  public:
-  explicit ScopedTexts(std::map<std::string, std::string> texts = {}) : texts_(std::move(texts)) {
+  using Texts = std::map<std::string, std::string>;  ///< resource path -> text
+
+  explicit ScopedTexts(Texts texts = {}) : texts_(std::move(texts)) {
     ConfigTextLoader::SetSource([this](const std::string& path) -> ConfigTextLoader::Text {
       auto it = texts_.find(path);
       return it == texts_.end() ? nullptr : std::make_shared<const std::string>(it->second);
@@ -28,7 +30,7 @@ class ScopedTexts {
   void Set(const std::string& path, std::string text) { texts_[path] = std::move(text); }
 
  private:
-  std::map<std::string, std::string> texts_;
+  Texts texts_;
 };
 
 /// A fresh folder under the system temp folder, removed with the object.

@@ -1,0 +1,63 @@
+#include "config/tables_check.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "config/av_config_manager.h"
+#include "config/config_text_loader.h"
+#include "platform/core/log_capture.h"
+
+namespace {
+
+struct Slot {
+  std::string path;
+  std::shared_ptr<IConfigDataTable> table;
+  bool loaded;
+  int count;
+};
+
+template <class T>
+Slot Describe(const std::string& path, const std::shared_ptr<T>& table) {
+  return {path, table, table && table->isLoaded(), table ? table->count() : 0};
+}
+
+}  // namespace
+
+TablesCheck::Result TablesCheck::Run(const std::string& folder) {
+  Result result;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    result.lines.push_back("tables check: " + folder + " is not a folder");
+    return result;
+  }
+
+  vn::LogCapture capture(false);
+  ConfigTextLoader::SetSource(ConfigTextLoader::FromFolder(folder));
+  AvConfigManager::LoadAll();
+  ConfigTextLoader::ResetSource();
+
+  using M = AvConfigManager;
+  const auto& paths = M::DataPaths();
+  const Slot slots[] = {
+      Describe(paths[0], M::S_ItemShopConfig),    Describe(paths[1], M::S_UserConfig),
+      Describe(paths[2], M::S_ListMusicConfig),   Describe(paths[3], M::S_LocalizationConfig),
+      Describe(paths[4], M::S_MusicLevelsConfig), Describe(paths[5], M::S_HintSkillConfig),
+      Describe(paths[6], M::S_SfxConfig),         Describe(paths[7], M::S_AchivementsConfig),
+  };
+
+  result.ok = true;
+  for (const Slot& slot : slots) {
+    std::string name = slot.table ? slot.table->GetName() : std::string("(no table)");
+    std::string errorLine;
+    for (const auto& line : capture.Lines())
+      if (line.text.rfind("Load Config Error:" + name + ", ", 0) == 0) errorLine = line.text;
+    if (!errorLine.empty() || !slot.loaded) {
+      result.ok = false;
+      result.lines.push_back(errorLine.empty() ? "Load Config Error:" + name + ", not loaded" : errorLine);
+      continue;
+    }
+    result.lines.push_back(name + " " + std::to_string(slot.count) + (slot.count == 1 ? " row" : " rows") +
+                           (slot.count == 0 ? " (empty: look-ups find nothing)" : ""));
+  }
+  return result;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <vector>
+
+/// Loads the eight data files of a folder through AvConfigManager and reports each table: its name and
+/// row count, or its "Load Config Error:" line. Replaces the manager's table slots.
+class TablesCheck {
+ public:
+  struct Result {
+    std::vector<std::string> lines;  ///< one per table, in load order
+    bool ok = false;                 ///< every table loaded
+  };
+
+  /// `folder` holds the files by name (items_shop.txt, ...), as data/Resources/Datas does.
+  static Result Run(const std::string& folder);
+};
