@@ -104,7 +104,10 @@ void RoutineRunner::StopEverything() {
   if (depth_ == 0) Compact();
 }
 
-void RoutineRunner::Update(const Clock& clock) {
+void RoutineRunner::RunPass(const Clock& clock, bool endOfFrame) {
+  // The whole pass counts as inside a routine: a WaitUntil predicate is game code too, and a routine it
+  // starts or stops must not compact the list under this loop.
+  ++depth_;
   size_t n = entries_.size();  // routines started during this pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Entry& e = *entries_[i];
@@ -113,24 +116,21 @@ void RoutineRunner::Update(const Clock& clock) {
       e.dead = true;
       continue;
     }
-    if (IsDue(e.stack.back().promise().wait, clock, false)) Step(e, clock);
+    bool due = false;
+    if (!Dispatch(Object::Resolve(e.owner), "routine WaitUntil",
+                  [&] { due = IsDue(e.stack.back().promise().wait, clock, endOfFrame); })) {
+      e.dead = true;  // a throwing condition ends its routine, like a throw in the body
+      continue;
+    }
+    if (due && !e.dead) Step(e, clock);
   }
+  --depth_;
   if (depth_ == 0) Compact();
 }
 
-void RoutineRunner::EndOfFrame(const Clock& clock) {
-  size_t n = entries_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Entry& e = *entries_[i];
-    if (e.dead) continue;
-    if (e.owner.generation != 0 && !Object::Resolve(e.owner)) {
-      e.dead = true;
-      continue;
-    }
-    if (IsDue(e.stack.back().promise().wait, clock, true)) Step(e, clock);
-  }
-  if (depth_ == 0) Compact();
-}
+void RoutineRunner::Update(const Clock& clock) { RunPass(clock, false); }
+
+void RoutineRunner::EndOfFrame(const Clock& clock) { RunPass(clock, true); }
 
 void RoutineRunner::Compact() {
   std::vector<std::unique_ptr<Entry>> doomed;

@@ -46,6 +46,7 @@ class RoutineRunner {
 
   // Resumes the top of the entry's stack and follows it through finished children and new waits.
   void Step(Entry& entry, const Clock& clock);
+  void RunPass(const Clock& clock, bool endOfFrame);
   bool IsDue(const RoutineWait& wait, const Clock& clock, bool endOfFrame) const;
   void Arm(RoutineWait& wait, const Clock& clock);
   void Compact();

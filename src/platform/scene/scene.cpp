@@ -139,10 +139,8 @@ void Scene::DeactivateComponents(GameObject& object) {
   for (const Ref<Component>& ref : SnapshotComponents(object)) {
     auto* b = dynamic_cast<Behaviour*>(ref.Get());
     if (!b) continue;
-    if (b->live_) {
-      routines_.StopAll(b);
-      DisableBehaviour(*b);
-    }
+    routines_.StopAll(b);  // a disabled behaviour's routines too: routines need an active object
+    if (b->live_) DisableBehaviour(*b);
   }
 }
 
