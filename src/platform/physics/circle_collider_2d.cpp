@@ -1,0 +1,24 @@
+#include "platform/physics/circle_collider_2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/field_table.h"
+#include "platform/scene/game_object.h"
+
+namespace vn {
+
+void CircleCollider2D::Reflect(FieldTable<CircleCollider2D>& f) { f.Field("radius", &CircleCollider2D::radius); }
+VN_DEFINE_COMPONENT(CircleCollider2D)
+
+Shape2D CircleCollider2D::WorldShape() const {
+  if (!gameObject()) return Shape2D::Circle(offset, radius);
+  // One walk up the tree: the columns of the world matrix carry the world scale of each axis.
+  Mat4 m = transform().LocalToWorld();
+  Vec3 center = m.MultiplyPoint(Vec3{offset});
+  float sx = Vec3{m.m[0], m.m[1], m.m[2]}.Length();
+  float sy = Vec3{m.m[4], m.m[5], m.m[6]}.Length();
+  return Shape2D::Circle(center.XY(), std::fabs(radius) * std::max(sx, sy));
+}
+
+}  // namespace vn

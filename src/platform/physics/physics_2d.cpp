@@ -1,0 +1,149 @@
+#include "platform/physics/physics_2d.h"
+
+#include <algorithm>
+
+#include "platform/core/dispatch.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/collision_2d.h"
+#include "platform/physics/debug_draw.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+
+namespace vn {
+
+namespace {
+Physics2D*& CurrentWorld() {
+  static Physics2D* current = nullptr;
+  return current;
+}
+bool PairLess(uint64_t aLow, uint64_t aHigh, uint64_t bLow, uint64_t bHigh) {
+  return aLow != bLow ? aLow < bLow : aHigh < bHigh;
+}
+}  // namespace
+
+Physics2D::Physics2D(FrameLoop& loop) : loop_(loop), outer_(CurrentWorld()) {
+  CurrentWorld() = this;
+  hookId_ = loop_.AddHook(FrameLoop::Phase::AfterFixedUpdate, [this] { Step(loop_.time().fixedDeltaTime); });
+}
+
+Physics2D::~Physics2D() {
+  loop_.RemoveHook(hookId_);
+  if (CurrentWorld() == this) CurrentWorld() = outer_;
+}
+
+Physics2D* Physics2D::Current() { return CurrentWorld(); }
+
+bool Physics2D::WouldTouch(const Collider2D& a, const Collider2D& b) const {
+  if (&a == &b || !a.IsActiveAndEnabled() || !b.IsActiveAndEnabled()) return false;
+  const GameObject* ga = a.gameObject();
+  const GameObject* gb = b.gameObject();
+  if (!ga || !gb || ga == gb) return false;
+  if (!a.isTrigger && !b.isTrigger) return false;
+  if (!layers_.Touches(ga->layer, gb->layer)) return false;
+  return Collision2D::Overlap(a.WorldShape(), b.WorldShape());
+}
+
+void Physics2D::Step(float dt) {
+  const Scene* scene = &loop_.scene();
+
+  // Bodies first, so contacts see where things are after this step. Integrate never enables or disables
+  // anything, so the registry holds still while we walk it.
+  for (Rigidbody2D* body : Rigidbody2D::Registered())
+    if (body->gameObject() && body->gameObject()->scene() == scene) body->Integrate(dt, gravity);
+
+  proxies_.clear();
+  for (Collider2D* c : Collider2D::Registered()) {
+    const GameObject* go = c->gameObject();
+    if (!go || go->scene() != scene) continue;
+    Proxy p;
+    p.shape = c->WorldShape();
+    p.shape.Bounds(p.min, p.max);
+    p.collider = c;
+    p.object = go;
+    p.serial = c->RegistrationSerial();
+    p.layer = go->layer;
+    p.trigger = c->isTrigger;
+    proxies_.push_back(p);
+  }
+
+  // Sort and sweep along x: only boxes whose x ranges meet are tested further.
+  std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) {
+    return a.min.x != b.min.x ? a.min.x < b.min.x : a.serial < b.serial;
+  });
+  current_.clear();
+  const size_t n = proxies_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Proxy& a = proxies_[i];
+    for (size_t j = i + 1; j < n && proxies_[j].min.x <= a.max.x; ++j) {
+      const Proxy& b = proxies_[j];
+      if (b.min.y > a.max.y || b.max.y < a.min.y) continue;
+      if (a.object == b.object || (!a.trigger && !b.trigger)) continue;
+      if (!layers_.Touches(a.layer, b.layer)) continue;
+      if (!Collision2D::Overlap(a.shape, b.shape)) continue;
+      const Proxy& first = a.serial < b.serial ? a : b;
+      const Proxy& second = a.serial < b.serial ? b : a;
+      current_.push_back({first.serial, second.serial, first.collider, second.collider});
+    }
+  }
+  std::sort(current_.begin(), current_.end(),
+            [](const Pair& x, const Pair& y) { return PairLess(x.low, x.high, y.low, y.high); });
+
+  // New overlaps: in this step's sorted set and not in the last one's. Sorted by serials, they come out
+  // in registration order.
+  begins_.clear();
+  size_t k = 0;
+  for (const Pair& pair : current_) {
+    while (k < previous_.size() && PairLess(previous_[k].low, previous_[k].high, pair.low, pair.high)) ++k;
+    bool seen = k < previous_.size() && previous_[k].low == pair.low && previous_[k].high == pair.high;
+    if (!seen) begins_.push_back(pair);
+  }
+  previous_.swap(current_);
+  if (begins_.empty()) return;
+
+  // Callbacks may disable, destroy or create colliders: hold everything by handle from here on.
+  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> events;
+  events.reserve(begins_.size());
+  for (const Pair& pair : begins_) events.emplace_back(pair.first, pair.second);
+  for (const auto& [first, second] : events) {
+    Deliver(first, second);
+    Deliver(second, first);
+  }
+}
+
+void Physics2D::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+  Collider2D* mine = self.Get();
+  if (!mine || !mine->IsActiveAndEnabled() || !other.Get()) return;
+  GameObject* go = mine->gameObject();
+  std::vector<Ref<Behaviour>> receivers;
+  for (const auto& c : go->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+  for (const Ref<Behaviour>& ref : receivers) {
+    Behaviour* b = ref.Get();
+    Collider2D* them = other.Get();
+    if (!them) return;
+    if (b && b->IsActiveAndEnabled()) Dispatch(b, "OnTriggerEnter2D", [b, them] { b->OnTriggerEnter2D(them); });
+  }
+}
+
+void Physics2D::DrawDebug(DebugDraw& draw) const {
+  const Scene* scene = &loop_.scene();
+  for (const Collider2D* c : Collider2D::Registered()) {
+    if (!c->gameObject() || c->gameObject()->scene() != scene) continue;
+    Shape2D s = c->WorldShape();
+    Color color = c->isTrigger ? Color{0.3f, 1, 0.3f, 1} : Color{1, 0.6f, 0.2f, 1};
+    float z = c->transform().Position().z;
+    if (s.kind == Shape2D::Kind::Circle) {
+      draw.Circle(Vec3{s.center, z}, s.radius, color);
+      continue;
+    }
+    Vec2 ax = s.axisX * s.halfSize.x, ay = s.AxisY() * s.halfSize.y;
+    Vec3 corners[4] = {Vec3{s.center + ax + ay, z}, Vec3{s.center - ax + ay, z}, Vec3{s.center - ax - ay, z},
+                       Vec3{s.center + ax - ay, z}};
+    for (int i = 0; i < 4; ++i) draw.Line(corners[i], corners[(i + 1) % 4], color);
+  }
+}
+
+}  // namespace vn
