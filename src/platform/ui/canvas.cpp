@@ -1,0 +1,195 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/draw_list.h"
+#include "platform/scene/field_table.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+namespace vn {
+
+void Canvas::Reflect(FieldTable<Canvas>& f) {
+  f.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("sortOrder", &Canvas::sortOrder);
+}
+VN_DEFINE_COMPONENT(Canvas)
+
+namespace {
+std::vector<Canvas*>& EnabledList() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+}  // namespace
+
+Canvas::~Canvas() {
+  std::erase(EnabledList(), this);
+  ICanvasLayer::Unregister(this);
+}
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  auto& list = EnabledList();
+  std::erase(list, this);
+  list.push_back(this);
+  ICanvasLayer::Register(this);
+}
+
+void Canvas::OnDisable() {
+  std::erase(EnabledList(), this);
+  ICanvasLayer::Unregister(this);
+}
+
+std::vector<Canvas*> Canvas::EnabledCanvases() {
+  std::vector<Canvas*> out(EnabledList().rbegin(), EnabledList().rend());
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder > b->sortOrder; });
+  return out;
+}
+
+float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+  float logWidth = std::log2(screen.x / reference.x);
+  float logHeight = std::log2(screen.y / reference.y);
+  return std::exp2(Lerp(logWidth, logHeight, Clamp01(match)));
+}
+
+Vec2 Canvas::ScreenSize() const {
+  return screenSize_.x > 0 && screenSize_.y > 0 ? screenSize_ : referenceResolution;
+}
+
+float Canvas::ScaleFactor() const { return ScaleFactorFor(ScreenSize(), referenceResolution, matchWidthOrHeight); }
+
+Vec2 Canvas::CanvasSize() const { return ScreenSize() / ScaleFactor(); }
+
+Affine2 Canvas::CanvasToScreen() const {
+  Vec2 screen = ScreenSize();
+  float s = ScaleFactor();
+  return {s, 0, 0, -s, screen.x * 0.5f, screen.y * 0.5f};
+}
+
+void Canvas::ApplyScaler() {
+  GameObject* go = gameObject();
+  Vec2 screen = ScreenSize();
+  float s = ScaleFactor();
+  go->transform.localScale = {s, s, 1};
+  go->transform.localRotation = Quat::Identity();
+  if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+    rt->SetAnchors({0.5f, 0.5f});
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = CanvasSize();
+    rt->SetAnchoredPosition(screen * 0.5f);
+  } else {
+    go->transform.localPosition = {screen.x * 0.5f, screen.y * 0.5f, go->transform.localPosition.z};
+  }
+}
+
+void Canvas::FitSizes(GameObject& object, bool isRoot) {
+  if (!object.activeSelf() || (!isRoot && object.GetComponent<Canvas>())) return;
+  for (const auto& child : object.children()) FitSizes(*child, false);
+  RectTransform* rt = object.GetComponent<RectTransform>();
+  if (!rt || isRoot) return;
+  for (ContentSizeFitter* fitter : object.GetComponents<ContentSizeFitter>())
+    if (fitter->enabled()) fitter->Fit(*rt);
+}
+
+void Canvas::UpdateLayout() {
+  GameObject* go = gameObject();
+  if (!go) return;
+  ApplyScaler();
+  FitSizes(*go, true);
+  items_.clear();
+  VisitState root;
+  root.toScreen = CanvasToScreen();
+  Vec2 size = CanvasSize();
+  root.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+  Visit(*go, root, true);
+}
+
+void Canvas::Visit(GameObject& object, const VisitState& parent, bool isRoot) {
+  if (!object.activeSelf() || (!isRoot && object.GetComponent<Canvas>())) return;
+  VisitState state = parent;
+  RectTransform* rt = object.GetComponent<RectTransform>();
+  if (!isRoot) {
+    if (rt) {
+      rt->SyncPosition(parent.rect);
+      state.rect = rt->RectForParentSize({parent.rect.width, parent.rect.height});
+    } else {
+      state.rect = {};
+    }
+    state.toScreen = parent.toScreen * RectTransform::LocalAffine(object);
+  }
+  for (CanvasGroup* group : object.GetComponents<CanvasGroup>())
+    if (group->enabled()) {
+      state.alpha *= Clamp01(group->alpha);
+      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+    }
+  if (rt)
+    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
+      if (group->enabled()) group->Arrange(*rt);
+  for (Selectable* selectable : object.GetComponents<Selectable>())
+    if (selectable->IsActiveAndEnabled()) selectable->RefreshLook();
+  for (Graphic* graphic : object.GetComponents<Graphic>())
+    if (graphic->IsActiveAndEnabled()) {
+      Item item{Item::Kind::Graphic, graphic, state.toScreen, state.rect, state.clip, state.alpha, state.clipped,
+                state.blocksRaycasts};
+      items_.push_back(item);
+    }
+  bool masks = false;
+  for (RectMask* mask : object.GetComponents<RectMask>())
+    if (mask->IsActiveAndEnabled()) masks = true;
+  if (masks) {
+    Rect bounds = RectTransform::MappedBounds(state.toScreen, state.rect);
+    state.clip = state.clipped ? state.clip.Intersect(bounds) : bounds;
+    state.clipped = true;
+    items_.push_back({Item::Kind::PushClip, nullptr, {}, bounds, state.clip, state.alpha, true, true});
+  }
+  for (const auto& child : object.children()) Visit(*child, state, false);
+  if (masks) items_.push_back({Item::Kind::PopClip, nullptr, {}, {}, {}, 1, false, true});
+}
+
+GameObject* Canvas::Raycast(Vec2 point) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    const Item& item = *it;
+    if (item.kind != Item::Kind::Graphic || !item.graphic->raycastTarget || !item.blocksRaycasts) continue;
+    if (item.clipped && !item.clip.Contains(point)) continue;
+    if (item.toScreen.Determinant() == 0) continue;
+    if (item.graphic->HitTest(item.toScreen.Inverse().Apply(point), item.rect)) return item.graphic->gameObject();
+  }
+  return nullptr;
+}
+
+void Canvas::Draw(DrawList& list) const {
+  for (const Item& item : items_) {
+    switch (item.kind) {
+      case Item::Kind::Graphic:
+        item.graphic->AppendDraw(list, {item.toScreen, item.rect, item.alpha});
+        break;
+      case Item::Kind::PushClip:
+        list.PushClip(DrawSpace::Screen, item.rect);
+        break;
+      case Item::Kind::PopClip:
+        list.PopClip(DrawSpace::Screen);
+        break;
+    }
+  }
+}
+
+void Canvas::AppendToDrawList(DrawList& list, const CanvasContext& context) {
+  if (context.width > 0 && context.height > 0)
+    SetScreenSize({static_cast<float>(context.width), static_cast<float>(context.height)});
+  UpdateLayout();
+  Draw(list);
+}
+
+}  // namespace vn

@@ -1,0 +1,22 @@
+#include "platform/ui/canvas_group.h"
+
+#include "platform/scene/field_table.h"
+#include "platform/scene/game_object.h"
+
+namespace vn {
+
+void CanvasGroup::Reflect(FieldTable<CanvasGroup>& f) {
+  f.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
+VN_DEFINE_COMPONENT(CanvasGroup)
+
+bool CanvasGroup::AllowsInteraction(const GameObject* object) {
+  for (const GameObject* go = object; go; go = go->parent())
+    for (CanvasGroup* group : go->GetComponents<CanvasGroup>())
+      if (group->enabled() && !group->interactable) return false;
+  return true;
+}
+
+}  // namespace vn

@@ -1,0 +1,10 @@
+#include "platform/ui/horizontal_layout_group.h"
+
+#include "platform/scene/field_table.h"
+
+namespace vn {
+
+void HorizontalLayoutGroup::Reflect(FieldTable<HorizontalLayoutGroup>&) {}
+VN_DEFINE_COMPONENT(HorizontalLayoutGroup)
+
+}  // namespace vn

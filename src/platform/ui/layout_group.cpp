@@ -1,0 +1,51 @@
+#include "platform/ui/layout_group.h"
+
+#include "platform/scene/field_table.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/graphic.h"
+
+namespace vn {
+
+inline void to_json(nlohmann::json& j, const RectOffset& o) {
+  j = nlohmann::json{{"left", o.left}, {"right", o.right}, {"top", o.top}, {"bottom", o.bottom}};
+}
+inline void from_json(const nlohmann::json& j, RectOffset& o) {
+  o.left = j.value("left", 0.0f);
+  o.right = j.value("right", 0.0f);
+  o.top = j.value("top", 0.0f);
+  o.bottom = j.value("bottom", 0.0f);
+}
+
+void LayoutGroup::Reflect(FieldTable<LayoutGroup>& f) {
+  f.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
+}
+VN_DEFINE_COMPONENT(LayoutGroup)
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren(const RectTransform& self) {
+  std::vector<RectTransform*> out;
+  GameObject* go = self.gameObject();
+  if (!go) return out;
+  for (const auto& child : go->children())
+    if (child->activeSelf())
+      if (auto* rt = child->GetComponent<RectTransform>()) out.push_back(rt);
+  return out;
+}
+
+Vec2 LayoutGroup::PreferredSizeOf(RectTransform& element) {
+  GameObject* go = element.gameObject();
+  if (go) {
+    for (LayoutGroup* group : go->GetComponents<LayoutGroup>())
+      if (group->enabled()) return group->PreferredSize(element);
+    for (Graphic* graphic : go->GetComponents<Graphic>())
+      if (graphic->enabled()) return graphic->PreferredSize(element.Size().x);
+  }
+  return element.Size();
+}
+
+void LayoutGroup::PlaceChild(RectTransform& child, float left, float top, Vec2 size) {
+  child.SetAnchors({0, 1});
+  child.sizeDelta = size;
+  child.SetAnchoredPosition({left + size.x * child.pivot.x, -(top + size.y * (1 - child.pivot.y))});
+}
+
+}  // namespace vn

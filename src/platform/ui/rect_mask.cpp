@@ -1,0 +1,10 @@
+#include "platform/ui/rect_mask.h"
+
+#include "platform/scene/field_table.h"
+
+namespace vn {
+
+void RectMask::Reflect(FieldTable<RectMask>&) {}
+VN_DEFINE_COMPONENT(RectMask)
+
+}  // namespace vn

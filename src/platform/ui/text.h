@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_anchor.h"
+
+namespace vn {
+
+/// A text label drawn in the element's rectangle. `fontSize` is in canvas units.
+class Text : public Graphic {
+  VN_COMPONENT(Text, Graphic)
+
+ public:
+  Text() { color = Color{0.196f, 0.196f, 0.196f, 1}; }
+
+  std::string text;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  /// Font name; text is drawn with the renderer's one typeface until the draw list can name fonts.
+  std::string font;
+  bool wrap = true;  ///< break lines at spaces to fit the width
+
+  /// A number as the game shows it: the shortest text that reads back as the same float ("3", "2.5",
+  /// "0.1", "-7.25", "1E+20"; "NaN", "Infinity", "-Infinity").
+  static std::string FormatNumber(float value);
+
+  void AppendDraw(DrawList& list, const DrawState& state) const override;
+  Vec2 PreferredSize(float widthLimit) const override;
+};
+
+}  // namespace vn

@@ -1,0 +1,10 @@
+#include "platform/ui/vertical_layout_group.h"
+
+#include "platform/scene/field_table.h"
+
+namespace vn {
+
+void VerticalLayoutGroup::Reflect(FieldTable<VerticalLayoutGroup>&) {}
+VN_DEFINE_COMPONENT(VerticalLayoutGroup)
+
+}  // namespace vn
