@@ -42,7 +42,7 @@ void SoundController::PlayEffect(EIDSoundEffect eID, float timeSound, float vol)
   source->playOnAwake = false;
   source->clip = GameResources::Instance().GetSfx(EffectName(eID));
   source->volume = vol;
-  source->Play();
+  if (source->clip) source->Play();  // a missing clip is silent, its object still comes and goes
   const float t = timeSound > 0 ? timeSound : ConfigVariables::TIME_AUTO_DESTROY_SOUND_AFFECT;
   vn::Ref<vn::AudioSource> sourceRef(source);
   vn::Ref<vn::GameObject> goRef(go);
@@ -78,7 +78,7 @@ void SoundController::PlayMuteBeat(int musicID, int beatID) {
   source->clip = clip;
   source->volume = 0;
   source->loop = true;
-  source->Play();
+  if (clip) source->Play();
 }
 
 void SoundController::PlayOnBeat(int beatID) {

@@ -4,10 +4,7 @@
 #include "gameplay/ball_base.h"
 #include "gameplay/e_tag_name.h"
 #include "gameplay/level_controller.h"
-#if __has_include("platform/physics/collider_2d.h")
 #include "platform/physics/collider_2d.h"
-#define VN_HAS_PHYSICS 1
-#endif
 #include "platform/scene/field_table.h"
 
 void BallColistion::Reflect(vn::FieldTable<BallColistion>& f) { f.Field("controller", &BallColistion::controller); }
@@ -24,8 +21,6 @@ void BallColistion::OnTriggerEnter2D(vn::Collider2D* other) {
     return;
   }
   if (!other || !CompareTag(TagText(ETagName::Player))) return;
-#ifdef VN_HAS_PHYSICS
   if (other->CompareTag(TagText(ETagName::Player)) || other->CompareTag(TagText(ETagName::Obstacle)))
     game->ShowEndGame(EEndGameStage::LOSE);
-#endif
 }

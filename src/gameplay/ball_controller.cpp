@@ -8,10 +8,7 @@
 #include "gameplay/level_controller.h"
 #include "gameplay/line_access.h"
 #include "platform/core/log.h"
-#if __has_include("platform/physics/rigidbody_2d.h")
 #include "platform/physics/rigidbody_2d.h"
-#define VN_HAS_PHYSICS 1
-#endif
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
@@ -89,9 +86,7 @@ void BallController::SetPictureSprite(const std::shared_ptr<vn::Sprite>& sprite)
 }
 
 void BallController::OnCustomStart() {
-#ifdef VN_HAS_PHYSICS
   rigi = GetComponent<vn::Rigidbody2D>();
-#endif
   vn::TranslateCursor* cursor = bGTranslate.Get();
   vn::GameObject* line = cursor ? cursor->gameObject() : nullptr;
   bGCurve = line ? line->GetComponent<vn::SplineCurve>() : nullptr;
@@ -373,13 +368,11 @@ void BallController::OnDrop() {
         .SetEase(vn::Ease::Linear)
         .SetTag(this)
         .OnComplete([self] {
-#ifdef VN_HAS_PHYSICS
           BallController* b = self.Get();
           vn::Rigidbody2D* body = b ? b->rigi.Get() : nullptr;
           if (!body) return;
           body->SetBodyType(vn::RigidbodyType2D::Dynamic);
           body->AddForce({0, -300});
-#endif
         });
   } catch (...) {
     // The drop is decoration; a beat that cannot fall stays where it stopped.

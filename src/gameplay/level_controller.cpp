@@ -126,6 +126,7 @@ void LevelController::InitAllLine(ELineType type, vn::GameObject* parent) {
   for (size_t i = 0; i < group->childCount(); ++i) {
     vn::GameObject* line = group->GetChild(i);
     lines[i] = line;
+    LineAccess::DrawCurve(line);
     vn::Vec3 world = line->transform.Position();
     line->transform.SetPosition({world.x, world.y, 0});
     if (vn::TranslateCursor* cursor = LineAccess::Translate(line))

@@ -44,6 +44,21 @@ void LineAccess::OrientAlongCurve(vn::RotateCursor* rotate, vn::GameObject* pict
   rotate->Attach(picture);
 }
 
+void LineAccess::DrawCurve(vn::GameObject* line) {
+  auto* renderer = line ? line->GetComponent<vn::LineRenderer>() : nullptr;
+  vn::CurveMath* math = Math(line);
+  if (!renderer || !math || renderer->positionCount() > 0) return;
+  const float length = math->Length();
+  if (length <= 0) return;
+  const bool closed = math->Closed();
+  const int count = 96;
+  renderer->useWorldSpace = false;
+  renderer->loop = closed;
+  renderer->SetPositionCount(closed ? count : count + 1);
+  for (int i = 0; i < renderer->positionCount(); ++i)
+    renderer->SetPosition(i, math->LocalPositionAt(length * static_cast<float>(i) / static_cast<float>(count)));
+}
+
 void LineAccess::SetLineVisible(vn::GameObject* line, bool visible) {
   if (auto* renderer = line ? line->GetComponent<vn::LineRenderer>() : nullptr) renderer->SetEnabled(visible);
 }

@@ -27,6 +27,8 @@ class LineAccess {
   static vn::RotateCursor* AddRotate(vn::GameObject* line);
   /// The rotate cursor turns `picture` along the tangent: up from the local up axis, offset (0, -90, 0).
   static void OrientAlongCurve(vn::RotateCursor* rotate, vn::GameObject* picture);
+  /// Gives a line renderer without points the shape of its curve, in the line's own space.
+  static void DrawCurve(vn::GameObject* line);
   /// Shows or hides the line's own line renderer.
   static void SetLineVisible(vn::GameObject* line, bool visible);
   /// World position at `distance`, wrapped onto a closed curve and clamped onto an open one.

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "flow/e_game_mode.h"
+
+namespace vn {
+class GameObject;
+class PrefabAssets;
+class ResourceStore;
+}  // namespace vn
+
+/// A level template kept as a single file, for the sandbox, headless runs and tests. Besides the prefab, the
+/// file may carry the level's music-levels row ("musicTurns": "1,2|3"), the track count of its song
+/// ("tracks"; default: the highest track id named) and the movement mode it was made for ("gameMode": 0..2).
+class LevelTemplateFile {
+ public:
+  struct Loaded {
+    std::shared_ptr<vn::GameObject> level;  ///< the detached template; null on failure
+    EGameMode gameMode = EGameMode::NORMAL;
+    bool hasGameMode = false;
+    std::string error;
+  };
+
+  /// Reads `file` and registers its music-levels row and a song of silent tracks with GameResources,
+  /// unless rows for the level's id are there already. Never throws.
+  static Loaded Load(const std::string& file, vn::PrefabAssets* assets);
+  /// Loads every beat template in `folder` of `store` and files it under its id. Returns how many.
+  static int LoadBeatTemplates(vn::ResourceStore& store, const std::string& folder);
+};
