@@ -186,7 +186,8 @@ void TweenEngine::ApplyAt(Entry& e, bool finishing) {
   float t = e.duration > 0 ? Clamp01(e.position / e.duration) : 1.0f;
   if (e.loopType == LoopType::Yoyo && (e.cycle & 1)) t = 1 - t;
   const float eased = e.curve ? e.curve->Evaluate(t) : Evaluate(e.ease, t);
-  if (!Dispatch(Who(e), "tween setter", [&] { e.driver->Apply(eased); })) {
+  const Object* who = Who(e);
+  if (!Dispatch(who, "tween setter", [&] { e.driver->Apply(eased); })) {
     KillEntry(e);
     return;
   }
