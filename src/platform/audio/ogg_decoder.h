@@ -7,7 +7,8 @@
 
 namespace vn {
 
-/// Ogg Vorbis reader (stb_vorbis), mono or stereo, from a memory buffer.
+/// Ogg Vorbis reader (the reference libvorbisfile), mono or stereo, from a memory buffer. Strict: a stream
+/// with lost or damaged pages, or cut short before its end-of-stream page, is refused, not played short.
 class OggDecoder {
  public:
   /// True when `bytes` start with an Ogg page ("OggS").

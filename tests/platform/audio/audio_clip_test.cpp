@@ -94,30 +94,33 @@ TEST(WavDecoder, ReadsEverySupportedLayout) {
   const float nan = std::nanf("");
   struct Case {
     const char* why;
-    WavSpec spec;
+    Bytes wav;
     int channels;
     std::vector<float> expected;
   };
-  std::vector<Case> cases = {
-      {"16-bit mono: full scale both ways", {.data = Le16({0, 16384, -32768, 32767})}, 1, {0, 0.5f, -1, 32767 / 32768.0f}},
-      {"16-bit stereo stays interleaved", {.channels = 2, .data = Le16({1000, -1000, 2000, -2000})}, 2,
+  const Case cases[] = {
+      {"16-bit mono: full scale both ways", MakeWav({.data = Le16({0, 16384, -32768, 32767})}), 1,
+       {0, 0.5f, -1, 32767 / 32768.0f}},
+      {"16-bit stereo stays interleaved", MakeWav({.channels = 2, .data = Le16({1000, -1000, 2000, -2000})}), 2,
        {1000 / 32768.0f, -1000 / 32768.0f, 2000 / 32768.0f, -2000 / 32768.0f}},
-      {"8-bit is unsigned around 128", {.bits = 8, .data = {128, 255, 0, 192}}, 1, {0, 127 / 128.0f, -1, 0.5f}},
-      {"24-bit sign-extends the top byte", {.bits = 24, .data = {0x00, 0x00, 0x40, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80}}, 1,
+      {"8-bit is unsigned around 128", MakeWav({.bits = 8, .data = {128, 255, 0, 192}}), 1, {0, 127 / 128.0f, -1, 0.5f}},
+      {"24-bit sign-extends the top byte",
+       MakeWav({.bits = 24, .data = {0x00, 0x00, 0x40, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80}}), 1,
        {0.5f, -1 / 8388608.0f, -1}},
-      {"32-bit integer PCM", {.bits = 32, .data = {0, 0, 0, 0x40, 0, 0, 0, 0x80}}, 1, {0.5f, -1}},
-      {"float, with a NaN cleaned to silence", {.tag = 3, .bits = 32, .data = F32({0.25f, -0.75f, nan})}, 1,
+      {"32-bit integer PCM", MakeWav({.bits = 32, .data = {0, 0, 0, 0x40, 0, 0, 0, 0x80}}), 1, {0.5f, -1}},
+      {"float, with a NaN cleaned to silence", MakeWav({.tag = 3, .bits = 32, .data = F32({0.25f, -0.75f, nan})}), 1,
        {0.25f, -0.75f, 0}},
-      {"extensible header names PCM in its sub-format", {.channels = 2, .data = Le16({16384, -16384}), .extensible = true},
-       2, {0.5f, -0.5f}},
-      {"odd unknown chunk before fmt is skipped with its pad byte", {.data = Le16({16384}), .junkFirst = true}, 1, {0.5f}},
-      {"empty data chunk is a valid empty sound", {.data = {}}, 1, {}},
+      {"extensible header names PCM in its sub-format",
+       MakeWav({.channels = 2, .data = Le16({16384, -16384}), .extensible = true}), 2, {0.5f, -0.5f}},
+      {"odd unknown chunk before fmt is skipped with its pad byte", MakeWav({.data = Le16({16384}), .junkFirst = true}),
+       1, {0.5f}},
+      {"empty data chunk is a valid empty sound", MakeWav({.data = {}}), 1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     vn::DecodedAudio out;
     std::string error;
-    ASSERT_TRUE(vn::WavDecoder::Decode(MakeWav(c.spec), out, error)) << error;
+    ASSERT_TRUE(vn::WavDecoder::Decode(c.wav, out, error)) << error;
     EXPECT_EQ(out.channels, c.channels);
     EXPECT_EQ(out.sampleRate, 48000);
     ASSERT_EQ(out.samples.size(), c.expected.size());
@@ -136,7 +139,7 @@ TEST(WavDecoder, RejectsMalformedFilesWithAReason) {
     Bytes bytes;
     const char* reason;
   };
-  std::vector<Case> cases = {
+  const Case cases[] = {
       {"data chunk claims more than the file holds", MakeWav({.data = Le16({1, 2}), .dataSizeDelta = 100}), "truncated"},
       {"file cut in the middle of the samples", cut(good, good.size() - 3), "truncated"},
       {"no RIFF header", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not a WAV"},
