@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libstb-dev libpng-dev libcurl4-openssl-dev
   fonts-dejavu-core clang-14 libclang-rt-14-dev xvfb xauth
   xdg-utils
+  libvorbis-dev
 )
 missing=()
 for p in "${packages[@]}"; do
