@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "gameplay/ball_colistion.h"
+#include "gameplay/ball_controller.h"
+#include "gameplay/level_fixture.h"
+#include "platform/physics/collider_2d.h"
+
+namespace {
+
+using vntest::LevelFixture;
+
+class CollisionRulesTest : public LevelFixture {};
+
+TEST_F(CollisionRulesTest, LiveBeatsTouchingDuringAShadowRunDoNotLose) {
+  ASSERT_TRUE(StartLevel("two_meet"));
+  Tap();
+  level->shadowSkillOn = true;  // a shadow test run of a later turn is under way
+  RunFor(1.5);                  // the two live beats cross at the centre
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PLAYING);
+  level->shadowSkillOn = false;
+}
+
+TEST_F(CollisionRulesTest, AShadowBeatTouchingAnythingCancelsTheRelease) {
+  ASSERT_TRUE(StartLevel("auto_beats"));
+  level->TouchInScreenToSpawnNextBall(true);
+  level->shadowSkillOn = true;
+  ASSERT_EQ(level->ballsActiveDraft.size(), 1u);
+  EXPECT_TRUE(level->ballsActiveDraft[0]->gameObject()->CompareTag("PlayerDraft"));
+  EXPECT_EQ(level->currentTurn, 1);
+  EXPECT_FALSE(level->isFullBall) << "not full while a shadow beat is pending";
+  RunFor(1.5);  // it meets the auto beat at the centre
+  EXPECT_FALSE(level->shadowSkillOn);
+  EXPECT_TRUE(level->ballsActiveDraft.empty());
+  EXPECT_EQ(level->currentTurn, 0) << "counters back to before the release";
+  EXPECT_EQ(level->nextTurnPointIndex, 0);
+  EXPECT_TRUE(level->points[1]->activeSelf()) << "the same marker shows again";
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PLAYING);
+}
+
+TEST_F(CollisionRulesTest, ContactsOutsidePlayOrInAHintLevelAreIgnored) {
+  ASSERT_TRUE(StartLevel("two_meet"));
+  Tap();
+  game->SetCurrentGameStage(EGameStage::PRE);
+  RunFor(1.5);
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PRE);
+  vn::Destroy(level->gameObject());
+  Frame();
+
+  ASSERT_TRUE(StartLevel("two_meet"));
+  Tap();
+  level->isLevelHint = true;
+  RunFor(1.5);
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PLAYING);
+}
+
+TEST_F(CollisionRulesTest, AutoBeatsNeverReportTheirOwnContacts) {
+  ASSERT_TRUE(StartLevel("auto_beats"));
+  BallController* autoBeat = level->autoBallsActive[0].Get();
+  auto* rule = autoBeat->GetComponent<BallColistion>();
+  ASSERT_TRUE(rule);
+  auto* other = level->autoBallsActive[0]->GetComponent<vn::Collider2D>();
+  rule->OnTriggerEnter2D(other);  // an auto beat touching another auto beat
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PLAYING);
+}
+
+TEST_F(CollisionRulesTest, ALostLevelDropsItsBeatsAndShakesTheCamera) {
+  ASSERT_TRUE(StartLevel("two_meet"));
+  Tap();
+  ASSERT_GT(RunUntilEnd(2.0), 0);
+  BallController* b = level->ballsActive[0].Get();
+  const vn::Vec3 stoppedAt = b->transform().Position();
+  RunFor(0.2);
+  EXPECT_NEAR(b->transform().Position().y, stoppedAt.y, 1.0f) << "the hop, still on its way up";
+  EXPECT_NE(camera->transform().localPosition, camera->posDefault) << "shaking";
+  RunFor(0.5);
+  EXPECT_LT(b->transform().Position().y, stoppedAt.y - 1.0f) << "pushed down and falling after the hop";
+  EXPECT_EQ(camera->transform().localPosition, camera->posDefault) << "the shake ends exactly home";
+}
+
+}  // namespace
