@@ -1,0 +1,73 @@
+#include "config/localizations_data_manager.h"
+
+#include "config/av_config_manager.h"
+#include "config/config_error.h"
+#include "config/text_localization.h"
+#include "platform/core/log.h"
+#include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
+
+namespace {
+
+vn::Ref<LocalizationsDataManager>& Registered() {
+  static vn::Ref<LocalizationsDataManager> instance;
+  return instance;
+}
+
+}  // namespace
+
+void LocalizationsDataManager::Reflect(vn::FieldTable<LocalizationsDataManager>& f) {
+  f.Field("language", &LocalizationsDataManager::language);
+}
+VN_DEFINE_COMPONENT(LocalizationsDataManager)
+
+LocalizationsDataManager* LocalizationsDataManager::Instance() {
+  if (LocalizationsDataManager* live = Registered().Get()) return live;
+  vn::Scene* scene = vn::Scene::Current();
+  if (scene == nullptr) {
+    vn::Log::Error("LocalizationsDataManager: no scene to find or create the manager in");
+    return nullptr;
+  }
+  LocalizationsDataManager* found = scene->FindObjectOfType<LocalizationsDataManager>(true);
+  if (found == nullptr)
+    found = scene->CreateObject("LocalizationsDataManager")->AddComponent<LocalizationsDataManager>();
+  Registered() = found;
+  return found;
+}
+
+void LocalizationsDataManager::Awake() {
+  if (!Registered().Get()) Registered() = this;
+}
+
+void LocalizationsDataManager::OnDestroy() {
+  if (Registered().Get() == this) Registered().Reset();
+}
+
+void LocalizationsDataManager::Init() {
+  localizationsData.clear();
+  const auto& table = AvConfigManager::S_LocalizationConfig;
+  if (!table) {
+    vn::Log::Error("LocalizationsDataManager.Init: the localization table is not loaded");
+    return;
+  }
+  for (const auto& row : table->GetAllItem()) {
+    ::LocalizationData data;
+    data.id = row->ID;
+    data.key = row->KEY;
+    data.vn = row->VN;
+    data.us = row->US;
+    data.japan = row->JAPAN;
+    data.chines = row->CHINESE;
+    auto [it, added] = localizationsData.emplace(row->KEY, std::move(data));
+    if (!added)
+      throw ConfigError(EConfigErrorKind::ARGUMENT, "Localization key \"" + row->KEY + "\" of row " +
+                                                        std::to_string(row->ID) + " is already used by row " +
+                                                        std::to_string(it->second.id) + "; keys must be unique");
+  }
+}
+
+void LocalizationsDataManager::SetLanguage(ELanguage newLanguage) {
+  if (newLanguage == language) return;
+  language = newLanguage;
+  TextLocalization::OnChangeLangauge.Invoke(newLanguage);
+}
