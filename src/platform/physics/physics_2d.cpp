@@ -69,16 +69,19 @@ void Physics2D::Step(float dt) {
     proxies_.push_back(p);
   }
 
-  // Sort and sweep along x: only boxes whose x ranges meet are tested further.
-  std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) {
-    return a.min.x != b.min.x ? a.min.x < b.min.x : a.serial < b.serial;
+  // Sort and sweep along x: only shapes whose x ranges meet are tested further. Sorting small keys rather
+  // than the proxies keeps the step cheap.
+  order_.clear();
+  for (uint32_t i = 0; i < proxies_.size(); ++i) order_.push_back({proxies_[i].min.x, i});
+  std::sort(order_.begin(), order_.end(), [this](const SortKey& a, const SortKey& b) {
+    return a.minX != b.minX ? a.minX < b.minX : proxies_[a.index].serial < proxies_[b.index].serial;
   });
   current_.clear();
-  const size_t n = proxies_.size();
+  const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
-    const Proxy& a = proxies_[i];
-    for (size_t j = i + 1; j < n && proxies_[j].min.x <= a.max.x; ++j) {
-      const Proxy& b = proxies_[j];
+    const Proxy& a = proxies_[order_[i].index];
+    for (size_t j = i + 1; j < n && order_[j].minX <= a.max.x; ++j) {
+      const Proxy& b = proxies_[order_[j].index];
       if (b.min.y > a.max.y || b.max.y < a.min.y) continue;
       if (a.object == b.object || (!a.trigger && !b.trigger)) continue;
       if (!layers_.Touches(a.layer, b.layer)) continue;

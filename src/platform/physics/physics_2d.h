@@ -63,12 +63,17 @@ class Physics2D {
     Collider2D* first;   // the collider of `low`
     Collider2D* second;
   };
+  struct SortKey {
+    float minX;
+    uint32_t index;
+  };
   void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other);
 
   FrameLoop& loop_;
   int hookId_ = 0;
   LayerCollisionMatrix layers_;
   std::vector<Proxy> proxies_;
+  std::vector<SortKey> order_;
   std::vector<Pair> current_;
   std::vector<Pair> previous_;  // sorted by (low, high); only the serials are read
   std::vector<Pair> begins_;
