@@ -43,9 +43,10 @@ AudioMixer::Slot* AudioMixer::Live(AudioVoice voice) {
 }
 
 bool AudioMixer::Reported(uint32_t slot, VoiceState state) const {
-  const Slot& s = slots_[slot];
-  uint64_t status = published_[slot].status.load(std::memory_order_acquire);
-  return status == PackStatus(s.generation, s.epoch, static_cast<uint8_t>(state));
+  // The epoch is left out on purpose: a seek still in flight when the voice ended must not keep the slot
+  // from being freed.
+  const uint64_t status = published_[slot].status.load(std::memory_order_acquire);
+  return (status >> 32) == slots_[slot].generation && (status & 0xFF) == static_cast<uint8_t>(state);
 }
 
 void AudioMixer::Queue(Op op, AudioVoice voice, Command command) {

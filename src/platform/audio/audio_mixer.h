@@ -131,7 +131,7 @@ class AudioMixer {
   Slot* Live(AudioVoice voice);
   void Queue(Op op, AudioVoice voice, Command command);
   void Queue(Op op, AudioVoice voice);
-  /// True when the mixing side reports this use of the slot (and its latest seek) in the given state.
+  /// True when the mixing side reports this use of the slot in the given state.
   bool Reported(uint32_t slot, VoiceState state) const;
 
   void Apply(const Command& command);

@@ -160,6 +160,16 @@ TEST(AudioMixer, AOneShotEndsOnItsLastFrame) {
   EXPECT_FALSE(mixer.IsPlaying(v));
   mixer.CommitFrame();
   EXPECT_EQ(mixer.VoiceCount(), 0);
+
+  // A seek that was still on its way when the sound ended must not keep the slot busy.
+  v = mixer.Play(clip, 1, false);
+  mixer.CommitFrame();
+  Render(mixer, 512);
+  mixer.Seek(v, 10);
+  mixer.CommitFrame();
+  Render(mixer, 16);
+  mixer.CommitFrame();
+  EXPECT_EQ(mixer.VoiceCount(), 0);
 }
 
 TEST(AudioMixer, RunsOutOfVoicesWithAWarningNotACrash) {
