@@ -99,7 +99,8 @@ Tween& Tween::Play() {
   auto* e = TweenEngine::Resolve(*this, engine);
   if (e && !e->playing) {
     e->playing = true;
-    e->holdFrame = engine->loop().time().frameCount;  // time runs again from the next frame
+    uint64_t frame = engine->loop().time().frameCount;
+    if (e->pausedFrame != frame) e->holdFrame = frame;  // time runs again from the next frame
   }
   return *this;
 }
@@ -107,7 +108,10 @@ Tween& Tween::Play() {
 Tween& Tween::Pause() {
   TweenEngine* engine = nullptr;
   auto* e = TweenEngine::Resolve(*this, engine);
-  if (e) e->playing = false;
+  if (e && e->playing) {
+    e->playing = false;
+    e->pausedFrame = engine->loop().time().frameCount;
+  }
   return *this;
 }
 

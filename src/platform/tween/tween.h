@@ -38,7 +38,8 @@ class Tween {
   /// Once, whenever the tween dies: after completing, on Kill, or when its target or tag is destroyed.
   Tween& OnKill(std::function<void()> fn);
 
-  /// Resumes a paused tween; its time runs again from the next frame.
+  /// Resumes a paused tween; its time runs again from the next frame (a pause and play in the same frame
+  /// cancel out).
   Tween& Play();
   Tween& Pause();
   Tween& TogglePause();

@@ -69,7 +69,8 @@ class TweenEngine {
     float position = 0;    // seconds into the current cycle
     long long cycle = 0;   // cycles finished
     int loops = 1;         // -1: endless
-    uint64_t holdFrame = 0;  // no time passes in passes of this frame or earlier
+    uint64_t holdFrame = 0;    // no time passes in passes of this frame or earlier
+    uint64_t pausedFrame = 0;  // when it was last paused: a pause and play in one frame cancel out
     Ease ease = DefaultEase;
     LoopType loopType = LoopType::Restart;
     bool playing = true;

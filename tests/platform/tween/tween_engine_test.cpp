@@ -113,9 +113,12 @@ TEST_F(TweenEngineTest, PausedAtCreationDoesNotMoveUntilPlayed) {
   t.Play();
   Frame(0.25);
   EXPECT_FLOAT_EQ(go->transform.localPosition.x, 4) << "from where the game left it, 0.25 s in";
+  t.Pause().Play();
+  Frame(0.25);
+  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 6) << "a pause and play in one frame lose no time";
   t.TogglePause();
   Frame(0.25);
-  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 4);
+  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 6);
 }
 
 TEST_F(TweenEngineTest, KillByTagOrTargetAndKillWithComplete) {
