@@ -9,9 +9,12 @@
 #include "platform/core/log_capture.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/debug_draw.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/field_table.h"
+#include "platform/spline/curve_math.h"
+#include "platform/spline/spline_curve.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -224,6 +227,42 @@ TEST_F(Physics2DTest, FallAfterTheFrameLoopMatchesTheStepFormula) {
   // Semi-implicit Euler: y = y0 - g dt^2 n (n + 1) / 2.
   float expected = 10 - 9.81f * step * step * n * (n + 1) / 2;
   EXPECT_NEAR(go->transform.Position().y, expected, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+/// Keeps what was drawn.
+class RecordingDraw : public vn::DebugDraw {
+ public:
+  std::vector<std::pair<vn::Vec3, vn::Vec3>> lines;
+  std::vector<std::pair<vn::Vec3, float>> circles;
+  void Line(vn::Vec3 from, vn::Vec3 to, vn::Color) override { lines.emplace_back(from, to); }
+  void Circle(vn::Vec3 center, float radius, vn::Color) override { circles.emplace_back(center, radius); }
+};
+
+TEST_F(Physics2DTest, DebugDrawShowsWorldShapesAndCurves) {
+  vn::GameObject* a = Beat("a", 2);
+  a->transform.localScale = {2, 2, 1};
+  vn::GameObject* box = scene.CreateObject("box");
+  box->AddComponent<vn::BoxCollider2D>()->size = {2, 4};
+  vn::GameObject* line = scene.CreateObject("line");
+  line->transform.localPosition = {0, 0, 3};
+  line->AddComponent<vn::SplineCurve>()->SetSquare(1);
+  auto* math = line->AddComponent<vn::CurveMath>();
+
+  RecordingDraw draw;
+  world.DrawDebug(draw);
+  ASSERT_EQ(draw.circles.size(), 1u);
+  EXPECT_EQ(draw.circles[0].second, 1.0f) << "the world radius";
+  ASSERT_EQ(draw.lines.size(), 4u);
+  EXPECT_EQ(draw.lines[0].first, (vn::Vec3{1, 2, 0}));
+
+  draw.lines.clear();
+  math->DrawDebug(draw, vn::Color::White());
+  ASSERT_EQ(draw.lines.size(), 4u) << "a closed square: four sides, the last back to the start";
+  EXPECT_EQ(draw.lines[3].second, (vn::Vec3{1, 1, 3}));
 }
 
 }  // namespace
