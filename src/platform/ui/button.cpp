@@ -2,7 +2,7 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Button::Reflect(FieldTable<Button>&) {}
 VN_DEFINE_COMPONENT(Button)
@@ -17,4 +17,4 @@ void Button::OnPointerClick(PointerEventData& data) {
   Press();
 }
 
-}  // namespace vn
+}  // namespace vn::ui

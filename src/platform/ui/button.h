@@ -2,7 +2,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// A control that calls its listeners when clicked (pressed and released over it without a drag).
 class Button : public Selectable, public IPointerClickHandler {
@@ -16,4 +16,4 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& data) override;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -14,7 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Canvas::Reflect(FieldTable<Canvas>& f) {
   f.Field("referenceResolution", &Canvas::referenceResolution)
@@ -192,4 +192,4 @@ void Canvas::AppendToDrawList(DrawList& list, const CanvasContext& context) {
   Draw(list);
 }
 
-}  // namespace vn
+}  // namespace vn::ui

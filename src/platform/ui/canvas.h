@@ -6,7 +6,7 @@
 #include "platform/render/rect.h"
 #include "platform/scene/behaviour.h"
 
-namespace vn {
+namespace vn::ui {
 
 class Graphic;
 
@@ -91,4 +91,4 @@ class Canvas : public Behaviour, public ICanvasLayer {
   std::vector<Item> items_;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

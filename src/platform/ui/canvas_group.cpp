@@ -3,7 +3,7 @@
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 
-namespace vn {
+namespace vn::ui {
 
 void CanvasGroup::Reflect(FieldTable<CanvasGroup>& f) {
   f.Field("alpha", &CanvasGroup::alpha)
@@ -19,4 +19,4 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object) {
   return true;
 }
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/scene/behaviour.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// Fades, blocks or disables everything below its object at once.
 class CanvasGroup : public Behaviour {
@@ -16,4 +16,4 @@ class CanvasGroup : public Behaviour {
   static bool AllowsInteraction(const GameObject* object);
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -4,7 +4,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 
-namespace vn {
+namespace vn::ui {
 
 void ContentSizeFitter::Reflect(FieldTable<ContentSizeFitter>& f) {
   f.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
@@ -22,4 +22,4 @@ void ContentSizeFitter::Fit(RectTransform& self) {
   }
 }
 
-}  // namespace vn
+}  // namespace vn::ui

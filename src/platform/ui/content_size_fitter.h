@@ -3,7 +3,7 @@
 
 #include "platform/scene/behaviour.h"
 
-namespace vn {
+namespace vn::ui {
 
 class RectTransform;
 
@@ -21,4 +21,4 @@ class ContentSizeFitter : public Behaviour {
   void Fit(RectTransform& self);
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -4,7 +4,7 @@
 // one method and they are always read as a set.
 #include "platform/ui/pointer_event_data.h"
 
-namespace vn {
+namespace vn::ui {
 
 class IPointerEnterHandler {
  public:
@@ -68,4 +68,4 @@ class IScrollHandler {
   virtual void OnScroll(PointerEventData& data) = 0;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

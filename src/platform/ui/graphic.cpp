@@ -4,7 +4,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Graphic::Reflect(FieldTable<Graphic>& f) {
   f.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
@@ -24,4 +24,4 @@ Vec2 Graphic::PreferredSize(float) const {
   return rt ? rt->Size() : Vec2{};
 }
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -5,8 +5,11 @@
 #include "platform/scene/behaviour.h"
 
 namespace vn {
-
 class DrawList;
+}
+
+namespace vn::ui {
+
 class RectTransform;
 
 /// Something a canvas draws in its element's rectangle, and the thing pointer raycasts hit. Drawn when its
@@ -44,4 +47,4 @@ class Graphic : public Behaviour {
   Color transitionTint_ = Color::White();
 };
 
-}  // namespace vn
+}  // namespace vn::ui

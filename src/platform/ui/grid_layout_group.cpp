@@ -5,7 +5,7 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void GridLayoutGroup::Reflect(FieldTable<GridLayoutGroup>& f) {
   f.Field("cellSize", &GridLayoutGroup::cellSize)
@@ -59,4 +59,4 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   }
 }
 
-}  // namespace vn
+}  // namespace vn::ui

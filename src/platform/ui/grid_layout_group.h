@@ -3,7 +3,7 @@
 
 #include "platform/ui/layout_group.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// Children in cells of `cellSize`, filled left to right and then top to bottom.
 class GridLayoutGroup : public LayoutGroup {
@@ -27,4 +27,4 @@ class GridLayoutGroup : public LayoutGroup {
   void Arrange(RectTransform& self) override;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

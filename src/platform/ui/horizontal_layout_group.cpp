@@ -2,9 +2,9 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void HorizontalLayoutGroup::Reflect(FieldTable<HorizontalLayoutGroup>&) {}
 VN_DEFINE_COMPONENT(HorizontalLayoutGroup)
 
-}  // namespace vn
+}  // namespace vn::ui

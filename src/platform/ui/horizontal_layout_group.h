@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/linear_layout_group.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// Children in one row, left to right.
 class HorizontalLayoutGroup : public LinearLayoutGroup {
@@ -12,4 +12,4 @@ class HorizontalLayoutGroup : public LinearLayoutGroup {
   HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

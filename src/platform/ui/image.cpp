@@ -7,7 +7,7 @@
 #include "platform/scene/field_table.h"
 #include "platform/ui/rect_transform.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Image::Reflect(FieldTable<Image>& f) {
   f.Field("sprite", &Image::sprite).Field("cornerRadius", &Image::cornerRadius);
@@ -55,4 +55,4 @@ void Image::AppendDraw(DrawList& list, const DrawState& state) const {
   list.AddQuad(DrawSpace::Screen, std::move(quad));
 }
 
-}  // namespace vn
+}  // namespace vn::ui

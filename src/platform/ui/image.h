@@ -4,7 +4,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// A picture stretched over the element's rectangle, tinted by `color`; without a picture a flat colour
 /// (with rounded corners when `cornerRadius` > 0 and the element is not rotated).
@@ -28,4 +28,4 @@ class Image : public Graphic {
   std::shared_ptr<Sprite> overrideSprite_;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -4,7 +4,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/graphic.h"
 
-namespace vn {
+namespace vn::ui {
 
 inline void to_json(nlohmann::json& j, const RectOffset& o) {
   j = nlohmann::json{{"left", o.left}, {"right", o.right}, {"top", o.top}, {"bottom", o.bottom}};
@@ -48,4 +48,4 @@ void LayoutGroup::PlaceChild(RectTransform& child, float left, float top, Vec2 s
   child.SetAnchoredPosition({left + size.x * child.pivot.x, -(top + size.y * (1 - child.pivot.y))});
 }
 
-}  // namespace vn
+}  // namespace vn::ui

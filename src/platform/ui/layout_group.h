@@ -6,7 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_anchor.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// Places the active children of its object. The canvas asks for the preferred size (content-size
 /// fitters, enclosing groups) and then for the arrangement, parents before children.
@@ -35,4 +35,4 @@ class LayoutGroup : public Behaviour {
   static void PlaceChild(RectTransform& child, float left, float top, Vec2 size);
 };
 
-}  // namespace vn
+}  // namespace vn::ui

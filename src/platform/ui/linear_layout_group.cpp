@@ -4,7 +4,7 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void LinearLayoutGroup::Reflect(FieldTable<LinearLayoutGroup>& f) {
   f.Field("spacing", &LinearLayoutGroup::spacing)
@@ -67,4 +67,4 @@ void LinearLayoutGroup::Arrange(RectTransform& self) {
   }
 }
 
-}  // namespace vn
+}  // namespace vn::ui

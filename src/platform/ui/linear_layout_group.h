@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/layout_group.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// Children in one row or one column, `spacing` apart. Along the line a child keeps its own size, or
 /// takes its preferred size when the group controls that axis; across the line it keeps its size, or
@@ -25,4 +25,4 @@ class LinearLayoutGroup : public LayoutGroup {
   bool vertical_;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

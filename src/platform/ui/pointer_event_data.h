@@ -4,7 +4,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/game_object.h"
 
-namespace vn {
+namespace vn::ui {
 
 enum class PointerButton : uint8_t { Left, Right, Middle };
 
@@ -32,4 +32,4 @@ struct PointerEventData {
   Ref<GameObject> pointerPressRaycast;   ///< topmost raycast target when the pointer went down
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -2,9 +2,9 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void RectMask::Reflect(FieldTable<RectMask>&) {}
 VN_DEFINE_COMPONENT(RectMask)
 
-}  // namespace vn
+}  // namespace vn::ui

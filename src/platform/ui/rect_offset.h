@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vn {
+namespace vn::ui {
 
 /// Space kept inside the four edges of a rectangle, in canvas units.
 struct RectOffset {
@@ -10,4 +10,4 @@ struct RectOffset {
   constexpr bool operator==(const RectOffset&) const = default;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

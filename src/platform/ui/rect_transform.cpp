@@ -6,7 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 
-namespace vn {
+namespace vn::ui {
 
 void RectTransform::Reflect(FieldTable<RectTransform>& f) {
   f.Field("anchorMin", &RectTransform::anchorMin)
@@ -134,4 +134,4 @@ Rect RectTransform::MappedBounds(const Affine2& m, const Rect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-}  // namespace vn
+}  // namespace vn::ui

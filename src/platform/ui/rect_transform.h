@@ -4,7 +4,7 @@
 #include "platform/render/rect.h"
 #include "platform/scene/component.h"
 
-namespace vn {
+namespace vn::ui {
 
 class Canvas;
 
@@ -76,4 +76,4 @@ class RectTransform : public Component {
   bool synced_ = false;  // false until the first sync: until then the anchored position wins
 };
 
-}  // namespace vn
+}  // namespace vn::ui

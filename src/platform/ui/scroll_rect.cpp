@@ -8,7 +8,7 @@
 #include "platform/time/frame_loop.h"
 #include "platform/ui/slide_direction.h"
 
-namespace vn {
+namespace vn::ui {
 
 void ScrollRect::Reflect(FieldTable<ScrollRect>& f) {
   f.Field("content", &ScrollRect::content)
@@ -274,4 +274,4 @@ void ScrollRect::LateUpdate() {
   }
 }
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -8,7 +8,7 @@
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/ui_event.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// What happens at the edges of a scroll view's content.
 enum class ScrollMovement : uint8_t {
@@ -103,4 +103,4 @@ class ScrollRect : public Behaviour,
   Ref<Scrollbar> listenedHorizontal_, listenedVertical_;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -5,7 +5,7 @@
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Scrollbar::Reflect(FieldTable<Scrollbar>& f) {
   f.Field("handleRect", &Scrollbar::handleRect)
@@ -101,4 +101,4 @@ void Scrollbar::OnDrag(PointerEventData& data) {
   if (ValueAt(data.position, v)) SetValue(v);
 }
 
-}  // namespace vn
+}  // namespace vn::ui

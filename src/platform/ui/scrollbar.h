@@ -4,7 +4,7 @@
 #include "platform/ui/slide_direction.h"
 #include "platform/ui/ui_event.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// A bar whose handle shows and sets a position 0..1 (a scroll view's, or anything's). The handle moves
 /// inside its parent's rectangle (the sliding area); dragging it sets the value, a press on the bar beside
@@ -47,4 +47,4 @@ class Scrollbar : public Selectable,
   float grabOffset_ = 0;  // pointer minus handle centre along the axis, in sliding-area units
 };
 
-}  // namespace vn
+}  // namespace vn::ui

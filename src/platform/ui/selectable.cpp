@@ -6,7 +6,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Selectable::Reflect(FieldTable<Selectable>& f) {
   f.Field("interactable", &Selectable::interactable)
@@ -87,4 +87,4 @@ void Selectable::OnPointerUp(PointerEventData& data) {
   RefreshLook();
 }
 
-}  // namespace vn
+}  // namespace vn::ui

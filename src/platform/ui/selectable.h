@@ -7,7 +7,7 @@
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/graphic.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// How a control shows its state on its target graphic.
 enum class SelectableTransition : uint8_t { None, ColorTint, SpriteSwap };
@@ -60,4 +60,4 @@ class Selectable : public Behaviour,
   bool pressed_ = false;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

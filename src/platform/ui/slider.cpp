@@ -5,7 +5,7 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Slider::Reflect(FieldTable<Slider>& f) {
   f.Field("fillRect", &Slider::fillRect)
@@ -85,4 +85,4 @@ void Slider::OnDrag(PointerEventData& data) {
   if (data.button == PointerButton::Left && IsActiveAndEnabled() && IsInteractable()) SetFromPointer(data.position);
 }
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -4,7 +4,7 @@
 #include "platform/ui/slide_direction.h"
 #include "platform/ui/ui_event.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// A value between minValue and maxValue shown by a fill (its rectangle spans the value's share of its
 /// parent) and a handle; a press or drag puts the value under the pointer.
@@ -45,4 +45,4 @@ class Slider : public Selectable,
   float value_ = 0;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -8,7 +8,7 @@
 #include "platform/scene/field_table.h"
 #include "platform/ui/rect_transform.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Text::Reflect(FieldTable<Text>& f) {
   f.Field("text", &Text::text)
@@ -47,4 +47,4 @@ void Text::AppendDraw(DrawList& list, const DrawState& state) const {
                V[a / 3], wrap);
 }
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -4,7 +4,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_anchor.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// A text label drawn in the element's rectangle. `fontSize` is in canvas units.
 class Text : public Graphic {
@@ -28,4 +28,4 @@ class Text : public Graphic {
   Vec2 PreferredSize(float widthLimit) const override;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vn {
+namespace vn::ui {
 
 /// Where text sits in its box, and where a layout group puts its children when they leave room.
 enum class TextAnchor : uint8_t {
@@ -21,4 +21,4 @@ constexpr float AnchorFractionX(TextAnchor a) { return static_cast<int>(a) % 3 *
 /// 0, 0.5 or 1 down (top to bottom) for the anchor's row.
 constexpr float AnchorFractionDown(TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -2,7 +2,7 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void Toggle::Reflect(FieldTable<Toggle>& f) {
   f.Field("isOn", &Toggle::isOn_).Field("graphic", &Toggle::graphic).Field("offGraphic", &Toggle::offGraphic);
@@ -37,4 +37,4 @@ void Toggle::OnPointerClick(PointerEventData& data) {
   SetIsOn(!isOn_);
 }
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -2,7 +2,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// An on/off switch: a click flips it. `graphic` is shown while on, `offGraphic` (optional) while off.
 class Toggle : public Selectable, public IPointerClickHandler {
@@ -32,4 +32,4 @@ class Toggle : public Selectable, public IPointerClickHandler {
   bool isOn_ = true;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -5,7 +5,7 @@
 
 #include "platform/core/dispatch.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// A list of listeners a control calls (a button's click, a toggle's change). Listeners are added at run
 /// time and are not copied with the control: a copy of a template starts with none.
@@ -45,4 +45,4 @@ class UiEvent {
   int lastId_ = 0;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

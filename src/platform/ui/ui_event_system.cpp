@@ -7,10 +7,12 @@
 #include "platform/time/frame_loop.h"
 #include "platform/ui/canvas.h"
 
-namespace vn {
+namespace vn::ui {
 
 void UiEventSystem::Reflect(FieldTable<UiEventSystem>& f) {
-  f.Field("dragThreshold", &UiEventSystem::dragThreshold).Field("multiClickInterval", &UiEventSystem::multiClickInterval);
+  f.Field("dragThreshold", &UiEventSystem::dragThreshold)
+      .Field("multiClickInterval", &UiEventSystem::multiClickInterval)
+      .Field("readsInput", &UiEventSystem::readsInput);
 }
 VN_DEFINE_COMPONENT(UiEventSystem)
 
@@ -196,6 +198,7 @@ void UiEventSystem::HandleRelease(PointerState& state, GameObject* target) {
 }
 
 void UiEventSystem::Update() {
+  if (!readsInput) return;
   Input& input = Input::Current();
   Vec2 position = input.PointerPosition();
   bool down = input.IsButtonDown(0), held = input.IsButtonHeld(0), up = input.IsButtonUp(0);
@@ -209,4 +212,4 @@ void UiEventSystem::Update() {
   ProcessScroll(position, input.ScrollDelta());
 }
 
-}  // namespace vn
+}  // namespace vn::ui

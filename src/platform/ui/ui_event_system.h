@@ -8,7 +8,7 @@
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/pointer_event_data.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// Routes pointers to the user interface. Each frame it takes the pointer (from vn::Input in Update, or
 /// from a test through ProcessPointer), finds the topmost raycast target of the enabled canvases and sends:
@@ -26,6 +26,7 @@ class UiEventSystem : public Behaviour {
  public:
   float dragThreshold = 10;          ///< pixels from the press before a drag begins
   float multiClickInterval = 0.3f;   ///< seconds between presses that count up the click count
+  bool readsInput = true;            ///< false: pointers arrive only through ProcessPointer (tools, tests)
 
   /// The event system enabled last; null when none is.
   static UiEventSystem* Current();
@@ -98,4 +99,4 @@ class UiEventSystem : public Behaviour {
   std::map<int, PointerState> pointers_;
 };
 
-}  // namespace vn
+}  // namespace vn::ui

@@ -2,9 +2,9 @@
 
 #include "platform/scene/field_table.h"
 
-namespace vn {
+namespace vn::ui {
 
 void VerticalLayoutGroup::Reflect(FieldTable<VerticalLayoutGroup>&) {}
 VN_DEFINE_COMPONENT(VerticalLayoutGroup)
 
-}  // namespace vn
+}  // namespace vn::ui

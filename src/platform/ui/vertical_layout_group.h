@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/linear_layout_group.h"
 
-namespace vn {
+namespace vn::ui {
 
 /// Children in one column, top to bottom.
 class VerticalLayoutGroup : public LinearLayoutGroup {
@@ -12,4 +12,4 @@ class VerticalLayoutGroup : public LinearLayoutGroup {
   VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
 };
 
-}  // namespace vn
+}  // namespace vn::ui
