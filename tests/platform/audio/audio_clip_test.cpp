@@ -26,7 +26,7 @@ void Put32(Bytes& b, uint32_t v) {
 }
 void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavLayout {
   uint16_t tag = 1;
   uint16_t channels = 1;
   uint32_t rate = 48000;
@@ -39,7 +39,7 @@ struct WavSpec {
   bool noFmt = false;
 };
 
-Bytes MakeWav(const WavSpec& s) {
+Bytes MakeWav(const WavLayout& s) {
   Bytes b;
   PutTag(b, "RIFF");
   Put32(b, 0);  // patched below
