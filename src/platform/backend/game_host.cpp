@@ -1,0 +1,98 @@
+#include "platform/backend/game_host.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_system.h"
+#include "platform/backend/backend.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween_engine.h"
+
+namespace vn {
+
+GameHost::GameHost(IBackend& backend, std::unique_ptr<AudioOutput> audioOutput) : backend_(backend) {
+  Input::SetCurrent(&input_);
+  Camera::SetScreenSize(backend_.Width(), backend_.Height());
+  scene_ = std::make_unique<Scene>();
+  loop_ = std::make_unique<FrameLoop>(*scene_);
+  tweens_ = std::make_unique<TweenEngine>(*loop_);
+  physics_ = std::make_unique<Physics2D>(*loop_);
+  audio_ = std::make_unique<AudioSystem>(*loop_, std::move(audioOutput));
+  backend_.onApplicationPause = [this](bool paused) { scene_->BroadcastApplicationPause(paused); };
+}
+
+GameHost::~GameHost() {
+  SendQuit();
+  backend_.onApplicationPause = nullptr;
+  // Free every object while tweens, physics and audio can still see them go.
+  std::vector<GameObject*> roots;
+  for (const auto& r : scene_->roots()) roots.push_back(r.get());
+  for (GameObject* r : roots) scene_->DestroyImmediate(r);
+  audio_.reset();
+  physics_.reset();
+  tweens_.reset();
+  loop_.reset();
+  scene_.reset();
+  if (&Input::Current() == &input_) Input::SetCurrent(nullptr);
+}
+
+void GameHost::SendQuit() {
+  if (quitSent_) return;
+  quitSent_ = true;
+  scene_->BroadcastApplicationQuit();
+}
+
+bool GameHost::Step(double seconds, bool present) {
+  input_.BeginFrame();
+  if (!backend_.PollEvents(input_)) quitRequested_ = true;
+  if (quitRequested_) {
+    SendQuit();
+    return false;
+  }
+  Camera::SetScreenSize(backend_.Width(), backend_.Height());
+  loop_->Advance(seconds);
+  if (present && backend_.WantsFrames()) Present();
+  return !quitRequested_;
+}
+
+void GameHost::Present() {
+  builder_.Build(*scene_, drawList_, backend_.Width(), backend_.Height());
+  backend_.Present(drawList_);
+}
+
+uint64_t GameHost::RunRealTime(uint64_t maxFrames, int targetFrameRate) {
+  using Clock = std::chrono::steady_clock;
+  const auto frameBudget = std::chrono::duration<double>(1.0 / (targetFrameRate > 0 ? targetFrameRate : 60));
+  auto last = Clock::now();
+  auto nextFrame = last;
+  uint64_t frames = 0;
+  double dt = 1.0 / 60.0;  // the first frame counts as one ordinary frame
+  while (maxFrames == 0 || frames < maxFrames) {
+    if (!Step(dt)) break;
+    ++frames;
+    // Vsync normally paces us; the cap keeps a display without vsync (or a fast one) at the target rate.
+    nextFrame += std::chrono::duration_cast<Clock::duration>(frameBudget);
+    auto now = Clock::now();
+    if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+    else nextFrame = now;  // behind: do not try to catch up with a burst
+    now = Clock::now();
+    dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+  }
+  return frames;
+}
+
+void GameHost::RunSimulated(double seconds, double frameSeconds, bool presentEveryFrame) {
+  if (!(frameSeconds > 0)) frameSeconds = 1.0 / 60.0;
+  double done = 0;
+  while (done < seconds - 1e-9) {
+    double dt = std::min(frameSeconds, seconds - done);
+    if (!Step(dt, presentEveryFrame)) return;
+    done += dt;
+  }
+  if (!presentEveryFrame && backend_.WantsFrames()) Present();
+}
+
+}  // namespace vn

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/audio_output.h"
+#include "platform/input/input.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/draw_list_builder.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+
+namespace vn {
+
+class AudioSystem;
+class IBackend;
+class Physics2D;
+class TweenEngine;
+
+/// Owns what a running game needs (scene, frame loop, tweens, physics, audio, input, the draw list) and drives
+/// it through a backend: in real time for a window, or in simulated time for headless and offscreen runs.
+/// Installs its input as Input::Current() while it lives. Main thread only.
+class GameHost {
+ public:
+  /// `audioOutput` null: no sound.
+  explicit GameHost(IBackend& backend, std::unique_ptr<AudioOutput> audioOutput = nullptr);
+  /// Sends OnApplicationQuit (once) and frees the scene while the systems are still alive.
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  Scene& scene() { return *scene_; }
+  FrameLoop& loop() { return *loop_; }
+  Input& input() { return input_; }
+  IBackend& backend() { return backend_; }
+  DrawListBuilder& drawListBuilder() { return builder_; }
+  const DrawList& drawList() const { return drawList_; }
+  TweenEngine* tweens() { return tweens_.get(); }
+  Physics2D* physics() { return physics_.get(); }
+  AudioSystem* audio() { return audio_.get(); }
+
+  /// One frame lasting `seconds`: input, events, the frame loop, then a drawn frame if the backend wants one.
+  /// False once quit was asked for (by the backend or RequestQuit).
+  bool Step(double seconds, bool present = true);
+  /// Frames on the wall clock, capped at `targetFrameRate`, until quit or `maxFrames` frames (0: no limit).
+  /// Returns the number of frames run.
+  uint64_t RunRealTime(uint64_t maxFrames = 0, int targetFrameRate = 60);
+  /// `seconds` of simulated time in frames of `frameSeconds`; draws only the final frame unless asked.
+  void RunSimulated(double seconds, double frameSeconds = 1.0 / 60.0, bool presentEveryFrame = false);
+  /// Builds the draw list from the scene and hands it to the backend.
+  void Present();
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  void SendQuit();
+
+  IBackend& backend_;
+  Input input_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<FrameLoop> loop_;
+  std::unique_ptr<TweenEngine> tweens_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  DrawListBuilder builder_;
+  DrawList drawList_;
+  bool quitRequested_ = false;
+  bool quitSent_ = false;
+};
+
+}  // namespace vn
