@@ -2,7 +2,8 @@
 
 #include "platform/render/render_field_traits.h"
 #include "platform/scene/field_table.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 void GuideLineController::Reflect(vn::FieldTable<GuideLineController>& f) {
   f.Field("trsGuideLine", &GuideLineController::trsGuideLine)
@@ -13,10 +14,11 @@ void GuideLineController::Reflect(vn::FieldTable<GuideLineController>& f) {
 VN_DEFINE_COMPONENT(GuideLineController)
 
 void GuideLineController::Awake() {
-  vn::GameObject* button = btnShow.Get();
-  if (!button) return;
+  vn::ui::Button* btn = btnShow.Get();
+  if (!btn) return;
+  vn::GameObject* button = btn->gameObject();
   button->SetActive(false);
   vn::GameObject* parent = button->parent();
   vn::GameObject* first = parent ? parent->GetChild(0) : nullptr;
-  if (auto* text = first ? first->GetComponent<vn::Graphic>() : nullptr) text->SetEnabled(false);
+  if (auto* text = first ? first->GetComponent<vn::ui::Text>() : nullptr) text->SetEnabled(false);
 }
