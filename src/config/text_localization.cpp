@@ -12,7 +12,7 @@ TextLocalization::~TextLocalization() {
   if (subscription_ != 0) OnChangeLangauge.Remove(subscription_);
 }
 
-void TextLocalization::Awake() { txtTarget = GetComponent<vn::Text>(); }
+void TextLocalization::Awake() { txtTarget = GetComponent<vn::ui::Text>(); }
 
 void TextLocalization::OnEnable() {
   LocalizationsDataManager* manager = LocalizationsDataManager::Instance();
@@ -52,5 +52,5 @@ void TextLocalization::SwitchLanguage(ELanguage language) {
         break;
     }
   }
-  if (vn::Text* target = txtTarget.Get()) target->text = shown;
+  if (vn::ui::Text* target = txtTarget.Get()) target->text = shown;
 }

@@ -15,7 +15,7 @@ class TextLocalization : public vn::Behaviour {
   static inline LanguageChangeEvent OnChangeLangauge;
 
   std::string key;
-  vn::Ref<vn::Text> txtTarget;  ///< taken from the own object when created
+  vn::Ref<vn::ui::Text> txtTarget;  ///< taken from the own object when created
 
   TextLocalization() = default;
   // A copy starts unsubscribed: the subscription belongs to the original.

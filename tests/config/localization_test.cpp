@@ -41,10 +41,10 @@ class LocalizationTest : public vntest::EngineTest {
     AvConfigManager::LoadDataConfig(AvConfigManager::S_LocalizationConfig, {"Datas/localization"});
   }
 
-  vn::Text* Label(const std::string& key, bool active = true) {
+  vn::ui::Text* Label(const std::string& key, bool active = true) {
     vn::GameObject* go = scene.CreateObject("label_" + key);
     go->SetActive(false);  // configured before it wakes, as a loaded prefab is
-    auto* text = go->AddComponent<vn::Text>();
+    auto* text = go->AddComponent<vn::ui::Text>();
     go->AddComponent<TextLocalization>()->key = key;
     go->SetActive(active);
     return text;
@@ -86,8 +86,8 @@ TEST_F(LocalizationTest, SetLanguageRaisesOnlyOnAChange) {
 }
 
 TEST_F(LocalizationTest, EnabledTextsFollowChangesAndDisabledOnesCatchUpWhenEnabled) {
-  vn::Text* play = Label("TXT_PLAY");
-  vn::Text* shop = Label("TXT_SHOP", false);
+  vn::ui::Text* play = Label("TXT_PLAY");
+  vn::ui::Text* shop = Label("TXT_SHOP", false);
   EXPECT_EQ(play->text, "Play") << "shows the current language when enabled";
   EXPECT_EQ(shop->text, "");
 
@@ -107,7 +107,7 @@ TEST_F(LocalizationTest, EnabledTextsFollowChangesAndDisabledOnesCatchUpWhenEnab
 
 TEST_F(LocalizationTest, UnknownKeyShowsTheKeyAndLogsEachTime) {
   vn::LogCapture log;
-  vn::Text* missing = Label("TXT_NONE");
+  vn::ui::Text* missing = Label("TXT_NONE");
   EXPECT_EQ(missing->text, "TXT_NONE");
   EXPECT_TRUE(log.Contains("Key is errorTXT_NONEin object name label_TXT_NONE"));
   log.Clear();
@@ -117,7 +117,7 @@ TEST_F(LocalizationTest, UnknownKeyShowsTheKeyAndLogsEachTime) {
 }
 
 TEST_F(LocalizationTest, LanguageOutsideTheFourShowsTheKeyWithoutALogLine) {
-  vn::Text* play = Label("TXT_PLAY");
+  vn::ui::Text* play = Label("TXT_PLAY");
   vn::LogCapture log;
   play->GetComponent<TextLocalization>()->SwitchLanguage(static_cast<ELanguage>(7));
   EXPECT_EQ(play->text, "TXT_PLAY");
@@ -126,14 +126,14 @@ TEST_F(LocalizationTest, LanguageOutsideTheFourShowsTheKeyWithoutALogLine) {
 
 TEST_F(LocalizationTest, DestroyedAndCopiedTextsLeaveNoStraySubscription) {
   size_t before = TextLocalization::OnChangeLangauge.Count();
-  vn::Text* play = Label("TXT_PLAY");
+  vn::ui::Text* play = Label("TXT_PLAY");
   vn::GameObject* copy = scene.Instantiate(*play->gameObject());
   EXPECT_EQ(TextLocalization::OnChangeLangauge.Count(), before + 2);
   scene.Destroy(play->gameObject());
   Frame();
   EXPECT_EQ(TextLocalization::OnChangeLangauge.Count(), before + 1);
   manager->SetLanguage(ELanguage::JAPAN);
-  EXPECT_EQ(copy->GetComponent<vn::Text>()->text, "Purei") << "the copy keeps its own subscription";
+  EXPECT_EQ(copy->GetComponent<vn::ui::Text>()->text, "Purei") << "the copy keeps its own subscription";
 }
 
 }  // namespace
