@@ -14,7 +14,10 @@ void SetupTablesCommand(CLI::App& cli) {
   tables->require_subcommand(1);
   CLI::App* check = tables->add_subcommand("check", "Load the data files of a folder and report each table");
   auto folder = std::make_shared<std::string>();
-  check->add_option("DIR", *folder, "Folder holding the data files (e.g. data/Resources/Datas)")->required();
+  check
+      ->add_option("DIR", *folder,
+                   "Folder holding the data files (data/Resources/Datas), or a resources folder with Datas/ in it")
+      ->required();
   check->callback([folder] {
     TablesCheck::Result result = TablesCheck::Run(*folder);
     for (const auto& line : result.lines) std::printf("%s\n", line.c_str());

@@ -31,8 +31,13 @@ TablesCheck::Result TablesCheck::Run(const std::string& folder) {
     return result;
   }
 
+  // A resources folder (holding Datas/) serves as well as the data folder itself.
+  std::string dataFolder = folder;
+  if (std::filesystem::is_directory(std::filesystem::path(folder) / "Datas", ec))
+    dataFolder = (std::filesystem::path(folder) / "Datas").string();
+
   vn::LogCapture capture(false);
-  ConfigTextLoader::SetSource(ConfigTextLoader::FromFolder(folder));
+  ConfigTextLoader::SetSource(ConfigTextLoader::FromFolder(dataFolder));
   AvConfigManager::LoadAll();
   ConfigTextLoader::ResetSource();
 

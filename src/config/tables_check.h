@@ -11,6 +11,7 @@ class TablesCheck {
     bool ok = false;                 ///< every table loaded
   };
 
-  /// `folder` holds the files by name (items_shop.txt, ...), as data/Resources/Datas does.
+  /// `folder` holds the files by name (items_shop.txt, ...), as data/Resources/Datas does, or is a
+  /// resources folder with a Datas folder in it.
   static Result Run(const std::string& folder);
 };

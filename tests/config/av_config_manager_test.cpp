@@ -194,6 +194,7 @@ TEST_F(AvConfigManagerTest, TablesCheckReportsEachTableAndFailsOnABrokenOne) {
   EXPECT_EQ(bad.lines[6], "SfxConfig 1 row");
 
   EXPECT_FALSE(TablesCheck::Run((folder.path() / "absent").string()).ok);
+  EXPECT_TRUE(TablesCheck::Run(std::string(VORNELLE_SOURCE_DIR) + "/data/Resources").ok) << "finds Datas/ in it";
 }
 
 }  // namespace
