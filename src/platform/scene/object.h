@@ -47,8 +47,6 @@ class Ref {
   bool operator==(const Ref& o) const { return id_ == o.id_; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
   ObjectId Id() const { return id_; }
-  /// "object.Component" style name for log lines.
-  virtual std::string DebugName() const { return "Object"; }
   void Reset() { id_ = {}; }
 
  private:
