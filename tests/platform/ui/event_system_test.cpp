@@ -144,11 +144,12 @@ TEST_F(UiEventTest, AClickOnALabelReachesTheButtonAndItsParentsInOrder) {
 }
 
 TEST_F(UiEventTest, ADragFromAButtonGoesToTheScrollViewAndCancelsTheClick) {
-  Pointer({0, 100}, true);
-  Pointer({0, 105}, true);  // 5 units: below the drag threshold, still a press
-  Pointer({0, 130}, true);
-  Pointer({0, 160}, true);
-  Pointer({0, 160}, false);
+  // The pointer stays on the button, which the content carries along.
+  Pointer({0, 80}, true);
+  Pointer({0, 85}, true);  // 5 units: below the drag threshold, still a press
+  Pointer({0, 95}, true);  // the drag begins
+  Pointer({0, 115}, true);
+  Pointer({0, 115}, false);
   const Lines expected = {"button:enter", "list:enter",  "button:down",    "list:potentialDrag", "list:beginDrag",
                           "button:up",    "list:drag",   "list:drag",      "list:endDrag"};
   EXPECT_EQ(log, expected);
