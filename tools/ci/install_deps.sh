@@ -8,6 +8,7 @@ packages=(
   fonts-dejavu-core clang-14 libclang-rt-14-dev xvfb xauth
   xdg-utils
   libvorbis-dev
+  libarchive-dev
 )
 missing=()
 for p in "${packages[@]}"; do
