@@ -10,16 +10,29 @@
 
 namespace vn {
 
-void DrawListBuilder::Collect(const GameObject& object) {
+void DrawListBuilder::Collect(const GameObject& object, const Mat4& parentToWorld) {
   if (!object.activeInHierarchy() || object.IsDestroying()) return;
+  // World matrices are built once per object on the way down instead of walking up the tree per renderer.
+  const Transform& t = object.transform;
+  Mat4 world;
+  if (t.localRotation == Quat{} && t.localScale == Vec3::One()) {
+    world = parentToWorld;  // the common case: a plain offset from the parent
+    Vec3 p = parentToWorld.MultiplyPoint(t.localPosition);
+    world.m[12] = p.x;
+    world.m[13] = p.y;
+    world.m[14] = p.z;
+  } else {
+    world = parentToWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+  }
+  const ComponentType& rendererType = Renderer::StaticType();
   for (const auto& c : object.components()) {
     // Type().IsA walks a short chain of registry entries; cheaper than a dynamic_cast per component.
-    if (!c->Type().IsA(Renderer::StaticType())) continue;
+    if (!c->Type().IsA(rendererType)) continue;
     const auto* r = static_cast<const Renderer*>(c.get());
     if (!r->IsActiveAndEnabled()) continue;
-    items_.push_back({r->sortingOrder, object.transform.Position().z, static_cast<uint32_t>(items_.size()), r});
+    items_.push_back({r->sortingOrder, world.m[14], static_cast<uint32_t>(items_.size()), r, Affine2::FromMat4(world)});
   }
-  for (const auto& child : object.children()) Collect(*child);
+  for (const auto& child : object.children()) Collect(*child, world);
 }
 
 void DrawListBuilder::Build(const Scene& scene, DrawList& list, int width, int height) {
@@ -38,13 +51,13 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& list, int width, int h
   }
 
   items_.clear();
-  for (const auto& root : scene.roots()) Collect(*root);
+  for (const auto& root : scene.roots()) Collect(*root, Mat4{});
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.z != b.z) return a.z > b.z;  // farther from the camera first
     return a.sequence < b.sequence;
   });
-  for (const Item& item : items_) item.renderer->AppendDraw(list);
+  for (const Item& item : items_) item.renderer->AppendDraw(list, item.localToWorld);
 
   CanvasContext context{list.width, list.height, camera};
   // Copy first: a layer may register or unregister others while it draws.

@@ -36,8 +36,9 @@ class DrawListBuilder {
     float z;
     uint32_t sequence;
     const Renderer* renderer;
+    Affine2 localToWorld;
   };
-  void Collect(const GameObject& object);
+  void Collect(const GameObject& object, const Mat4& parentToWorld);
 
   std::vector<Item> items_;
   std::vector<std::pair<int, Overlay>> overlays_;

@@ -36,7 +36,7 @@ float LineRenderer::DrawnWidth() const { return startWidth * widthMultiplier * (
 
 Color LineRenderer::DrawnColor() const { return material ? color * material->color : color; }
 
-void LineRenderer::AppendDraw(DrawList& list) const {
+void LineRenderer::AppendDraw(DrawList& list, const Affine2& localToWorld) const {
   if (positions.empty()) return;
   float width = DrawnWidth();
   Color c = DrawnColor();
@@ -50,8 +50,7 @@ void LineRenderer::AppendDraw(DrawList& list) const {
   if (useWorldSpace) {
     for (const Vec3& p : positions) list.points.push_back(p.XY());
   } else {
-    Mat4 m = transform().LocalToWorld();
-    for (const Vec3& p : positions) list.points.push_back(m.MultiplyPoint(p).XY());
+    for (const Vec3& p : positions) list.points.push_back(localToWorld.Apply(p.XY()));
   }
   list.commands.push_back({DrawSpace::World, line});
 }

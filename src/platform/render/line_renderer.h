@@ -33,7 +33,8 @@ class LineRenderer : public Renderer {
 
   float DrawnWidth() const;
   Color DrawnColor() const;
-  void AppendDraw(DrawList& list) const override;
+  using Renderer::AppendDraw;
+  void AppendDraw(DrawList& list, const Affine2& localToWorld) const override;
 };
 
 }  // namespace vn

@@ -65,7 +65,7 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
-void ParticleSystem::AppendDraw(DrawList& list) const {
+void ParticleSystem::AppendDraw(DrawList& list, const Affine2&) const {
   for (const Particle& p : particles_) {
     Color c = p.color;
     c.a *= 1.0f - Clamp01(p.age / p.lifetime);

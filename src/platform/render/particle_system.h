@@ -43,7 +43,8 @@ class ParticleSystem : public Renderer {
   const std::vector<Particle>& particles() const { return particles_; }
 
   void Update() override;
-  void AppendDraw(DrawList& list) const override;
+  using Renderer::AppendDraw;
+  void AppendDraw(DrawList& list, const Affine2& localToWorld) const override;
 
  private:
   float NextRandom();  // [0, 1)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/affine2.h"
 #include "platform/scene/behaviour.h"
 
 namespace vn {
@@ -12,8 +13,11 @@ class Renderer : public Behaviour {
  public:
   int sortingOrder = 0;
 
-  /// Appends this renderer's world-space commands.
-  virtual void AppendDraw(DrawList& list) const = 0;
+  /// Appends this renderer's world-space commands; `localToWorld` is its object's transform (xy part), which
+  /// the draw list builder computes once per object on its walk down the tree.
+  virtual void AppendDraw(DrawList& list, const Affine2& localToWorld) const = 0;
+  /// The same with the transform computed here (for callers outside the builder).
+  void AppendDraw(DrawList& list) const;
 };
 
 }  // namespace vn

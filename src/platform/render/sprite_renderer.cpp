@@ -13,9 +13,9 @@ void SpriteRenderer::Reflect(FieldTable<SpriteRenderer>& f) {
       .Field("flipY", &SpriteRenderer::flipY);
 }
 
-void SpriteRenderer::AppendDraw(DrawList& list) const {
+void SpriteRenderer::AppendDraw(DrawList& list, const Affine2& localToWorld) const {
   if (!sprite || !sprite->IsValid() || color.a <= 0) return;
-  list.AddSprite(DrawSpace::World, *sprite, Affine2::FromMat4(transform().LocalToWorld()), color, flipX, flipY);
+  list.AddSprite(DrawSpace::World, *sprite, localToWorld, color, flipX, flipY);
 }
 
 VN_DEFINE_COMPONENT(SpriteRenderer)

@@ -16,7 +16,8 @@ class SpriteRenderer : public Renderer {
   bool flipX = false;
   bool flipY = false;
 
-  void AppendDraw(DrawList& list) const override;
+  using Renderer::AppendDraw;
+  void AppendDraw(DrawList& list, const Affine2& localToWorld) const override;
 };
 
 }  // namespace vn

@@ -31,7 +31,7 @@ void TrailRenderer::Record(double now) {
   else points_.back().time = now;  // standing still keeps the head point alive
 }
 
-void TrailRenderer::AppendDraw(DrawList& list) const {
+void TrailRenderer::AppendDraw(DrawList& list, const Affine2&) const {
   float width = startWidth * widthMultiplier;
   if (points_.size() < 2 || !(width > 0) || color.a <= 0) return;
   DrawPolyline line;

@@ -25,7 +25,8 @@ class TrailRenderer : public Renderer {
 
   void OnEnable() override;
   void LateUpdate() override;
-  void AppendDraw(DrawList& list) const override;
+  using Renderer::AppendDraw;
+  void AppendDraw(DrawList& list, const Affine2& localToWorld) const override;
 
  private:
   struct Point {

@@ -206,3 +206,36 @@ TEST(SoftwareRasterizer, DegenerateInputDrawsNothingAndDoesNotCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoftwareRasterizer, BandsOnThreadsGiveTheSamePictureAsOneThread) {
+  BoxGlyphs glyphs;
+  DrawList list;
+  list.width = 540;
+  list.height = 960;
+  list.worldToScreen = {73.8f, 0, 0, -73.8f, 270, 480};
+  auto tex = TwoColourTexture();
+  auto sprite = vn::Sprite::FromTexture(tex, 4);
+  for (int i = 0; i < 40; ++i) {
+    float f = static_cast<float>(i);
+    list.AddSprite(DrawSpace::World, *sprite, vn::Affine2::TRS({std::sin(f) * 3, std::cos(f * 0.7f) * 5}, f * 17, {1, 1}),
+                   Color{1, 1, 1, 0.7f});
+    std::vector<Vec2> pts = {{-3 + f * 0.1f, -6}, {f * 0.05f, 6.3f}, {3, f * 0.2f - 4}};
+    list.AddPolyline(DrawSpace::World, pts, 0.05f + 0.01f * f, Color{f / 40, 0.5f, 1 - f / 40, 0.8f}, i % 2 == 0);
+  }
+  list.PushClip(DrawSpace::Screen, Rect{30, 200, 480, 500});
+  list.AddRect(DrawSpace::Screen, Rect{0, 300, 540, 300}, Color{0, 0, 0, 0.4f}, 30);
+  list.AddText(DrawSpace::Screen, "band edges cross this text", 20, Color::White(), Rect{0, 470, 540, 40},
+               vn::TextAlign::Center, vn::TextVAlign::Middle);
+  list.PopClip(DrawSpace::Screen);
+  list.AddCircle(DrawSpace::World, {0, 0}, 2, RED, 0.1f);
+
+  vn::Texture one, many;
+  vn::SoftwareRasterizer(&glyphs, 1).Render(list, one);
+  vn::SoftwareRasterizer(&glyphs, 7).Render(list, many);
+  ASSERT_EQ(one.pixels().size(), many.pixels().size());
+  EXPECT_TRUE(one.pixels() == many.pixels());
+}
+
+}  // namespace
