@@ -42,8 +42,8 @@ class GoldenRunTest : public LevelFixture {
   }
 };
 
-TEST_F(GoldenRunTest, Normal) { EXPECT_EQ(RunScript("mode_normal", EGameMode::NORMAL), 0u); }
-TEST_F(GoldenRunTest, WormV1) { EXPECT_EQ(RunScript("mode_worm_v1", EGameMode::WORM_V1), 0u); }
-TEST_F(GoldenRunTest, WormV2) { EXPECT_EQ(RunScript("mode_worm_v2", EGameMode::WORM_V2), 0u); }
+TEST_F(GoldenRunTest, Normal) { EXPECT_EQ(RunScript("mode_normal", EGameMode::NORMAL), 6444319248094750232ull); }
+TEST_F(GoldenRunTest, WormV1) { EXPECT_EQ(RunScript("mode_worm_v1", EGameMode::WORM_V1), 5822461587688215254ull); }
+TEST_F(GoldenRunTest, WormV2) { EXPECT_EQ(RunScript("mode_worm_v2", EGameMode::WORM_V2), 4842469001335847428ull); }
 
 }  // namespace
