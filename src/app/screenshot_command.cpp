@@ -9,6 +9,7 @@
 #include "platform/backend/game_host.h"
 #include "platform/backend/offscreen_backend.h"
 #include "platform/backend/ttf_glyph_provider.h"
+#include "platform/ui/ui_demo.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct ScreenshotOptions {
   double seconds = 1.0;
   int width = 540;
   int height = 960;
+  bool uiDemo = false;
 };
 
 void SetupScreenshot(CLI::App& cli) {
@@ -27,6 +29,7 @@ void SetupScreenshot(CLI::App& cli) {
       ->check(CLI::Range(0.0, 3600.0));
   cmd->add_option("--width", o->width, "Image width in pixels")->check(CLI::Range(16, 8192));
   cmd->add_option("--height", o->height, "Image height in pixels")->check(CLI::Range(16, 8192));
+  cmd->add_flag("--ui-demo", o->uiDemo, "Render the user-interface demo canvas instead of the sandbox");
   cmd->callback([o] {
     vn::TtfGlyphProvider glyphs;
     vn::IGlyphProvider::SetCurrent(&glyphs);
@@ -35,8 +38,12 @@ void SetupScreenshot(CLI::App& cli) {
     bool ok;
     {
       vn::GameHost host(backend);
-      auto beats = app::DemoScene::Build(host.scene());
-      app::SandboxOverlay::Install(host, beats);
+      if (o->uiDemo) {
+        vn::ui::UiDemo::Build(host.scene());
+      } else {
+        auto beats = app::DemoScene::Build(host.scene());
+        app::SandboxOverlay::Install(host, beats);
+      }
       host.RunSimulated(o->seconds);
       ok = backend.SaveFrame(o->out, &error);
     }

@@ -144,25 +144,37 @@ float ScrollRect::SmoothDamp(float current, float target, float& velocity, float
   return output;
 }
 
-void ScrollRect::OnEnable() {
-  auto follow = [this](Ref<Scrollbar>& bar, Ref<Scrollbar>& listened, int& id, int axis) {
-    Scrollbar* s = bar.Get();
-    if (!s) return;
-    id = s->onValueChanged.AddListener([this, axis](float value) {
-      if (!updatingScrollbars_) SetNormalizedAxis(value, axis);
-    });
-    listened = s;
+void ScrollRect::BindScrollbars() {
+  auto follow = [this](Ref<Scrollbar>& wanted, Ref<Scrollbar>& listened, int& id, int axis) {
+    if (wanted == listened) return;
+    if (Scrollbar* old = listened.Get()) old->onValueChanged.RemoveListener(id);
+    listened.Reset();
+    id = 0;
+    if (Scrollbar* s = wanted.Get()) {
+      id = s->onValueChanged.AddListener([this, axis](float value) {
+        if (!updatingScrollbars_) SetNormalizedAxis(value, axis);
+      });
+      listened = s;
+    }
   };
   follow(horizontalScrollbar, listenedHorizontal_, horizontalListener_, 0);
   follow(verticalScrollbar, listenedVertical_, verticalListener_, 1);
-  UpdatePrevData();
 }
 
-void ScrollRect::OnDisable() {
+void ScrollRect::UnbindScrollbars() {
   if (Scrollbar* s = listenedHorizontal_.Get()) s->onValueChanged.RemoveListener(horizontalListener_);
   if (Scrollbar* s = listenedVertical_.Get()) s->onValueChanged.RemoveListener(verticalListener_);
   listenedHorizontal_.Reset();
   listenedVertical_.Reset();
+}
+
+void ScrollRect::OnEnable() {
+  BindScrollbars();
+  UpdatePrevData();
+}
+
+void ScrollRect::OnDisable() {
+  UnbindScrollbars();
   dragging_ = false;
   velocity_ = {};
 }
@@ -238,6 +250,7 @@ void ScrollRect::UpdatePrevData() {
 }
 
 void ScrollRect::LateUpdate() {
+  BindScrollbars();
   RectTransform* c = content.Get();
   if (!c) return;
   float dt = Time::unscaledDeltaTime();

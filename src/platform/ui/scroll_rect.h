@@ -83,6 +83,9 @@ class ScrollRect : public Behaviour,
   void LateUpdate() override;
 
  private:
+  /// Follows the scrollbars named now (they may be set or changed after the view was enabled).
+  void BindScrollbars();
+  void UnbindScrollbars();
   void SetNormalizedAxis(float value, int axis);
   void SetContentAnchoredPosition(Vec2 position);
   /// Move that brings the content (shifted by `delta`) back inside the viewport; zero when it is inside.

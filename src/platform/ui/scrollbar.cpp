@@ -33,8 +33,8 @@ void Scrollbar::SetHandleSize(float size) {
   UpdateVisuals();
 }
 
-void Scrollbar::OnEnable() {
-  Selectable::OnEnable();
+void Scrollbar::RefreshLook() {
+  Selectable::RefreshLook();
   UpdateVisuals();
 }
 

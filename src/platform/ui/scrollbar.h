@@ -32,9 +32,7 @@ class Scrollbar : public Selectable,
   void OnInitializePotentialDrag(PointerEventData& data) override;
   void OnBeginDrag(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
-
- protected:
-  void OnEnable() override;
+  void RefreshLook() override;
 
  private:
   void UpdateVisuals();

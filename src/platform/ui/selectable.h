@@ -40,8 +40,9 @@ class Selectable : public Behaviour,
   /// `interactable`, and no canvas group above says otherwise.
   bool IsInteractable() const;
   State CurrentState() const;
-  /// Applies the look of the current state; the canvas also calls it at every layout.
-  void RefreshLook();
+  /// Applies the look of the current state (and a control's own visuals: a switch's knob, a slider's fill);
+  /// the canvas also calls it at every layout.
+  virtual void RefreshLook();
   Graphic* TargetGraphic() const;
 
   void OnPointerEnter(PointerEventData& data) override;

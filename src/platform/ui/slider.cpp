@@ -41,8 +41,8 @@ void Slider::SetValue(float value) {
   if (value_ != before) onValueChanged.Invoke(this, value_);
 }
 
-void Slider::OnEnable() {
-  Selectable::OnEnable();
+void Slider::RefreshLook() {
+  Selectable::RefreshLook();
   UpdateVisuals();
 }
 

@@ -33,9 +33,7 @@ class Slider : public Selectable,
   void OnPointerDown(PointerEventData& data) override;
   void OnInitializePotentialDrag(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
-
- protected:
-  void OnEnable() override;
+  void RefreshLook() override;
 
  private:
   float ClampValue(float value) const;

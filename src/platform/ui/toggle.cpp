@@ -27,8 +27,8 @@ void Toggle::SetIsOn(bool on) {
   (on ? onTurnOn : onTurnOff).Invoke(this);
 }
 
-void Toggle::OnEnable() {
-  Selectable::OnEnable();
+void Toggle::RefreshLook() {
+  Selectable::RefreshLook();
   UpdateGraphics();
 }
 

@@ -23,9 +23,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void SetIsOnWithoutNotify(bool on);
 
   void OnPointerClick(PointerEventData& data) override;
-
- protected:
-  void OnEnable() override;
+  void RefreshLook() override;
 
  private:
   void UpdateGraphics();

@@ -131,9 +131,7 @@ TEST_F(UiScrollTest, AScrollbarAndTheViewStayInStep) {
   auto* scrollbar = bar->AddComponent<vn::ui::Scrollbar>();
   scrollbar->handleRect = handle;
   view->horizontalScrollbar = scrollbar;
-  view->SetEnabled(false);  // rebinds to the scrollbar
-  view->SetEnabled(true);
-  canvas->UpdateLayout();
+  Frame();  // the view takes up the scrollbar set after it was enabled
 
   scrollbar->SetValue(0.5f);
   EXPECT_NEAR(view->HorizontalNormalizedPosition(), 0.5f, 1e-4f);
