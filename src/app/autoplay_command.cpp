@@ -24,7 +24,9 @@ int RunAutoplay(const AutoplayOptions& options) {
   std::vector<double> taps;
   if (!options.taps.empty()) {
     try {
-      for (float t : TurnTextParser::ParseFloats(options.taps).at(0)) taps.push_back(t);
+      const std::vector<std::vector<float>> parsed = TurnTextParser::ParseFloats(options.taps);
+      if (parsed.size() != 1) throw std::invalid_argument("no '|' between tap times");
+      taps.assign(parsed[0].begin(), parsed[0].end());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "autoplay: --taps must be seconds separated by ',': %s\n", e.what());
       return 2;
