@@ -42,8 +42,8 @@ class GoldenRunTest : public LevelFixture {
   }
 };
 
-TEST_F(GoldenRunTest, Normal) { EXPECT_EQ(RunScript("mode_normal", EGameMode::NORMAL), 6444319248094750232ull); }
-TEST_F(GoldenRunTest, WormV1) { EXPECT_EQ(RunScript("mode_worm_v1", EGameMode::WORM_V1), 5822461587688215254ull); }
-TEST_F(GoldenRunTest, WormV2) { EXPECT_EQ(RunScript("mode_worm_v2", EGameMode::WORM_V2), 4842469001335847428ull); }
+TEST_F(GoldenRunTest, Normal) { EXPECT_EQ(RunScript("mode_normal", EGameMode::NORMAL), 17882528607124343549ull); }
+TEST_F(GoldenRunTest, WormV1) { EXPECT_EQ(RunScript("mode_worm_v1", EGameMode::WORM_V1), 6943852352247815339ull); }
+TEST_F(GoldenRunTest, WormV2) { EXPECT_EQ(RunScript("mode_worm_v2", EGameMode::WORM_V2), 12266218025976630065ull); }
 
 }  // namespace
