@@ -9,6 +9,7 @@ packages=(
   xdg-utils
   libvorbis-dev
   libarchive-dev
+  fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

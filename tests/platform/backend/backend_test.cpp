@@ -96,6 +96,13 @@ TEST(TtfGlyphProvider, DrawsLatinGlyphsAndReportsMissingOnes) {
   EXPECT_EQ(glyphs.Glyph(0xE000, 32), nullptr) << "private-use code point: no font has it";
   EXPECT_NEAR(vn::TextLayout::Measure("AA", 32, &glyphs).x, 2 * a->advance, 0.01);
   EXPECT_GT(glyphs.LineHeight(32), glyphs.Ascent(32));
+  bool haveCjk = false;
+  for (const auto& f : glyphs.FontFiles()) haveCjk |= f.find("CJK") != std::string::npos;
+  if (haveCjk) {
+    const vn::GlyphBitmap* zhong = glyphs.Glyph(U'\u4E2D', 32);
+    ASSERT_NE(zhong, nullptr) << "a CJK character comes from the fallback font";
+    EXPECT_GT(zhong->advance, a->advance);
+  }
 }
 
 TEST(SdlWindowBackend, WithoutADisplayOpeningFailsWithAPlainReason) {
