@@ -176,11 +176,17 @@ void Canvas::Draw(DrawList& list) const {
         item.graphic->AppendDraw(list, {item.toScreen, item.rect, item.alpha});
         break;
       case Item::Kind::PushClip:
-        list.PushClip(DrawSpace::Screen, item.rect);
+      case Item::Kind::PopClip: {
+        // Built in place: GCC 12 at -O3 reports the other alternatives of a command moved in from a
+        // temporary as maybe uninitialized.
+        DrawCommand& command = list.commands.emplace_back();
+        command.space = DrawSpace::Screen;
+        if (item.kind == Item::Kind::PushClip)
+          command.shape.emplace<DrawPushClip>(DrawPushClip{item.rect});
+        else
+          command.shape.emplace<DrawPopClip>();
         break;
-      case Item::Kind::PopClip:
-        list.PopClip(DrawSpace::Screen);
-        break;
+      }
     }
   }
 }
