@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/log_capture.h"
+#include "platform/input/input.h"
 #include "platform/scene/field_table.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -63,7 +64,7 @@ VN_DEFINE_COMPONENT(RecordingScroll)
 
 using Lines = std::vector<std::string>;
 
-/// canvas > list (400 x 400 scroll view, recorder) > viewport (masked) > content > button (600 wide, so it
+/// canvas > tapArea (invisible full-screen button behind everything), list (400 x 400 scroll view, recorder) > viewport (masked) > content > button (600 wide, so it
 /// sticks out of the viewport; recorder) > label; and an overlay drawn after the list over its left part.
 class UiEventTest : public vntest::UiTest {
  protected:
@@ -77,6 +78,10 @@ class UiEventTest : public vntest::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     gLog = &log;
+    vn::ui::Image* tap = Panel("tapArea", nullptr, {0, 0}, {0, 0});
+    tap->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    tap->color = vn::Color::Clear();
+    tap->gameObject()->AddComponent<vn::ui::Button>();
     list = Panel("list", nullptr, {0, 0}, {400, 400})->gameObject();
     list->AddComponent<UiRecorder>();
     vn::ui::RectTransform* viewport = Element("viewport", list, {0, 0}, {0, 0});
@@ -113,9 +118,9 @@ TEST_F(UiEventTest, TheTopmostTargetUnderThePointerIsHit) {
       {{0, 100}, "label", "the label is drawn over its button"},
       {{100, 100}, "button", "beside the label"},
       {{-150, 100}, "overlay", "a later sibling covers the button"},
-      {{250, 100}, nullptr, "the part of the button outside the masked viewport is cut off"},
+      {{250, 100}, "tapArea", "the part of the button outside the masked viewport is cut off"},
       {{100, -100}, "list", "the list's background below the content's items"},
-      {{0, 500}, nullptr, "outside everything"},
+      {{0, 500}, "tapArea", "outside everything else: the invisible tap area still takes it"},
   };
   canvas->UpdateLayout();
   for (const Case& c : cases) {
@@ -154,6 +159,23 @@ TEST_F(UiEventTest, ADragFromAButtonGoesToTheScrollViewAndCancelsTheClick) {
                           "button:up",    "list:drag",   "list:drag",      "list:endDrag"};
   EXPECT_EQ(log, expected);
   EXPECT_GT(scroll->content->AnchoredPosition().y, 0) << "the content followed the finger up";
+}
+
+TEST_F(UiEventTest, ThePointerComesFromInputAndATapWithinOneFrameStillClicks) {
+  vn::Input input;
+  vn::Input::SetCurrent(&input);
+  events->readsInput = true;
+  input.BeginFrame();
+  input.InjectPointerMove(Screen({0, 100}));
+  Frame();
+  log.clear();
+  input.BeginFrame();
+  input.InjectPointer(0, true, Screen({0, 100}));
+  input.InjectPointer(0, false, Screen({0, 100}));
+  Frame();
+  events->readsInput = false;
+  vn::Input::SetCurrent(nullptr);
+  EXPECT_EQ(log, (Lines{"button:down", "list:potentialDrag", "button:up", "button:click1"}));
 }
 
 TEST_F(UiEventTest, ButtonListenersRunInOrderAndRemoveAllStopsThem) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/prefab.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/text.h"
@@ -70,6 +74,25 @@ TEST_F(UiLayoutTest, MovesOfLocalPositionAreKeptAsMovesOfTheAnchoredPosition) {
   canvas->UpdateLayout();
   EXPECT_FLOAT_EQ(title->transform().localPosition.y, 1040);
   EXPECT_FLOAT_EQ(title->AnchoredPosition().y, -160);
+}
+
+TEST_F(UiLayoutTest, AnElementSavedAsAPrefabAfterLayoutLoadsBackInTheSamePlace) {
+  // The saved prefab holds both the transform's position and the anchored position; loading must not add
+  // one to the other.
+  vn::ui::RectTransform* panel = Element("panel", nullptr, {0, 0}, {300, 200});
+  panel->SetAnchors({1, 0});
+  panel->SetAnchoredPosition({-200, 150});
+  panel->gameObject()->AddComponent<vn::ui::Image>();
+  canvas->UpdateLayout();
+  Rect before = panel->ScreenBounds();
+  std::string error;
+  auto copy = vn::Prefab::FromJson(vn::Prefab::ToJson(*panel->gameObject()), nullptr, "panel", &error);
+  ASSERT_TRUE(copy) << error;
+  panel->gameObject()->SetActive(false);
+  vn::GameObject* placed = canvasObject->AdoptChild(std::move(copy));
+  canvas->UpdateLayout();
+  ExpectRect(placed->GetComponent<vn::ui::RectTransform>()->ScreenBounds(), before, "loaded copy");
+  EXPECT_EQ(events->RaycastAll(before.Center()), placed) << "and it is hit there";
 }
 
 TEST_F(UiLayoutTest, GridPlacesCellsWithSpacingAndPaddingAndTheFitterTakesItsHeight) {
