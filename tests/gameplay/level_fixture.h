@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,12 +72,15 @@ class LevelFixture : public EngineTest {
   }
 
   /// Instantiates a fixture level and prepares it as a battle start does; the stage becomes PLAYING.
-  LevelController* StartLevel(const std::string& name, EGameMode mode = EGameMode::NORMAL, int skin = 1) {
+  /// `edit` may change the template before it is instantiated.
+  LevelController* StartLevel(const std::string& name, EGameMode mode = EGameMode::NORMAL, int skin = 1,
+                              const std::function<void(LevelController&)>& edit = {}) {
     LevelTemplateFile::Loaded loaded =
         LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/" + name + ".json", store.get());
     EXPECT_TRUE(loaded.level) << loaded.error;
     if (!loaded.level) return nullptr;
     levelTemplate = loaded.level;
+    if (edit) edit(*levelTemplate->GetComponent<LevelController>());
     game->gameMode = mode;
     game->SetCurrentIdBall(skin);
     game->SetCurrentGameStage(EGameStage::PLAYING);
