@@ -32,11 +32,11 @@ struct Board {
   GameController* game = nullptr;
   LevelController* level = nullptr;
 
-  explicit Board(EGameMode mode) {
+  explicit Board(EGameMode mode, const char* file = "bench_24", bool releaseAll = true) {
     vn::Log::SetConsoleLevel(vn::LogLevel::Error);
     GameResources::Instance().Clear();
     LevelTemplateFile::LoadBeatTemplates(store, "beats");
-    levelTemplate = LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/bench_24.json", &store).level;
+    levelTemplate = LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/" + std::string(file) + ".json", &store).level;
     vn::GameObject* root = scene.CreateObject("Game");
     game = root->AddComponent<GameController>();
     root->AddComponent<SoundController>();
@@ -46,6 +46,7 @@ struct Board {
     game->SetObjLevel(level);
     level->OnCustomStart(GameResources::Instance().GetBallTemplate(1));
     loop.Advance(1.0 / 60);
+    if (!releaseAll) return;
     game->TouchInScreenToSpawnNextBall();
     loop.RunFor(1.0);  // past the worms' set-up and the first rests
   }
@@ -91,5 +92,25 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2");
 }
 BENCHMARK(BM_LevelMinuteHeadless)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// 60 s of a small board (three beats, released at 0.5, 1.7 and 2.9 s) as autoplay runs it.
+void BM_LevelMinuteHeadlessSmall(benchmark::State& state) {
+  static const char* const files[] = {"mode_normal", "mode_worm_v1", "mode_worm_v2"};
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    Board board(static_cast<EGameMode>(state.range(0)), files[state.range(0)], false);
+    for (double tap : {0.5, 1.7, 2.9}) {
+      board.loop.RunFor(tap - board.loop.time().time);
+      board.game->TouchInScreenToSpawnNextBall();
+    }
+    board.loop.RunFor(60.0 - board.loop.time().time);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += 60.0;
+  }
+  state.counters["x_realtime"] = simulated / wall;
+  state.SetLabel(files[state.range(0)]);
+}
+BENCHMARK(BM_LevelMinuteHeadlessSmall)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
