@@ -7,6 +7,7 @@
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/component_cast.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
@@ -95,12 +96,13 @@ void Canvas::ApplyScaler() {
 }
 
 void Canvas::FitSizes(GameObject& object, bool isRoot) {
-  if (!object.activeSelf() || (!isRoot && object.GetComponent<Canvas>())) return;
+  if (!object.activeSelf() || (!isRoot && FindComponent<Canvas>(object))) return;
   for (const auto& child : object.children()) FitSizes(*child, false);
-  RectTransform* rt = object.GetComponent<RectTransform>();
-  if (!rt || isRoot) return;
-  for (ContentSizeFitter* fitter : object.GetComponents<ContentSizeFitter>())
-    if (fitter->enabled()) fitter->Fit(*rt);
+  if (isRoot) return;
+  RectTransform* rt = FindComponent<RectTransform>(object);
+  if (!rt) return;
+  for (const auto& c : object.components())
+    if (auto* fitter = ComponentCast<ContentSizeFitter>(c.get()); fitter && fitter->enabled()) fitter->Fit(*rt);
 }
 
 void Canvas::UpdateLayout() {
@@ -117,9 +119,9 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::Visit(GameObject& object, const VisitState& parent, bool isRoot) {
-  if (!object.activeSelf() || (!isRoot && object.GetComponent<Canvas>())) return;
+  if (!object.activeSelf() || (!isRoot && FindComponent<Canvas>(object))) return;
   VisitState state = parent;
-  RectTransform* rt = object.GetComponent<RectTransform>();
+  RectTransform* rt = FindComponent<RectTransform>(object);
   if (!isRoot) {
     if (rt) {
       rt->SyncPosition(parent.rect);
@@ -129,25 +131,26 @@ void Canvas::Visit(GameObject& object, const VisitState& parent, bool isRoot) {
     }
     state.toScreen = parent.toScreen * RectTransform::LocalAffine(object);
   }
-  for (CanvasGroup* group : object.GetComponents<CanvasGroup>())
-    if (group->enabled()) {
+  // Canvas groups, the layout of the children and masks first; then control looks, then graphics.
+  const auto& components = object.components();
+  bool masks = false;
+  for (const auto& c : components) {
+    if (auto* group = ComponentCast<CanvasGroup>(c.get()); group && group->enabled()) {
       state.alpha *= Clamp01(group->alpha);
       state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+    } else if (auto* layout = ComponentCast<LayoutGroup>(c.get()); layout && rt && layout->enabled()) {
+      layout->Arrange(*rt, state.rect);
+    } else if (auto* mask = ComponentCast<RectMask>(c.get()); mask && mask->IsActiveAndEnabled()) {
+      masks = true;
     }
-  if (rt)
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
-      if (group->enabled()) group->Arrange(*rt);
-  for (Selectable* selectable : object.GetComponents<Selectable>())
-    if (selectable->IsActiveAndEnabled()) selectable->RefreshLook();
-  for (Graphic* graphic : object.GetComponents<Graphic>())
-    if (graphic->IsActiveAndEnabled()) {
-      Item item{Item::Kind::Graphic, graphic, state.toScreen, state.rect, state.clip, state.alpha, state.clipped,
-                state.blocksRaycasts};
-      items_.push_back(item);
-    }
-  bool masks = false;
-  for (RectMask* mask : object.GetComponents<RectMask>())
-    if (mask->IsActiveAndEnabled()) masks = true;
+  }
+  for (const auto& c : components)
+    if (auto* selectable = ComponentCast<Selectable>(c.get()); selectable && selectable->IsActiveAndEnabled())
+      selectable->RefreshLook();
+  for (const auto& c : components)
+    if (auto* graphic = ComponentCast<Graphic>(c.get()); graphic && graphic->IsActiveAndEnabled())
+      items_.push_back({Item::Kind::Graphic, graphic, state.toScreen, state.rect, state.clip, state.alpha, state.clipped,
+                        state.blocksRaycasts});
   if (masks) {
     Rect bounds = RectTransform::MappedBounds(state.toScreen, state.rect);
     state.clip = state.clipped ? state.clip.Intersect(bounds) : bounds;

@@ -2,6 +2,7 @@
 
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/component_cast.h"
 
 namespace vn::ui {
 
@@ -14,8 +15,8 @@ VN_DEFINE_COMPONENT(CanvasGroup)
 
 bool CanvasGroup::AllowsInteraction(const GameObject* object) {
   for (const GameObject* go = object; go; go = go->parent())
-    for (CanvasGroup* group : go->GetComponents<CanvasGroup>())
-      if (group->enabled() && !group->interactable) return false;
+    for (const auto& c : go->components())
+      if (auto* group = ComponentCast<CanvasGroup>(c.get()); group && group->enabled() && !group->interactable) return false;
   return true;
 }
 

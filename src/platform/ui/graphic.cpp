@@ -2,6 +2,7 @@
 
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/component_cast.h"
 #include "platform/ui/rect_transform.h"
 
 namespace vn::ui {
@@ -11,7 +12,7 @@ void Graphic::Reflect(FieldTable<Graphic>& f) {
 }
 VN_DEFINE_COMPONENT(Graphic)
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return gameObject() ? FindComponent<RectTransform>(*gameObject()) : nullptr; }
 
 Color Graphic::DrawColor(float groupAlpha) const {
   Color c = color * transitionTint_;

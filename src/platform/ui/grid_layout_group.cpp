@@ -42,10 +42,9 @@ Vec2 GridLayoutGroup::PreferredSize(RectTransform& self) {
   return {preferredWidth, span(rows, cellSize.y, spacing.y) + padding.Vertical()};
 }
 
-void GridLayoutGroup::Arrange(RectTransform& self) {
+void GridLayoutGroup::Arrange(RectTransform& self, const Rect& rect) {
   auto children = LayoutChildren(self);
   if (children.empty()) return;
-  Rect rect = self.GetRect();
   int n = static_cast<int>(children.size());
   int cols = std::min(ColumnCount(rect.width, n), n);
   int rows = (n + cols - 1) / cols;

@@ -24,7 +24,7 @@ class GridLayoutGroup : public LayoutGroup {
   /// Columns used for `childCount` children in a rectangle `width` wide.
   int ColumnCount(float width, int childCount) const;
   Vec2 PreferredSize(RectTransform& self) override;
-  void Arrange(RectTransform& self) override;
+  void Arrange(RectTransform& self, const Rect& rect) override;
 };
 
 }  // namespace vn::ui

@@ -2,6 +2,7 @@
 
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/component_cast.h"
 #include "platform/ui/graphic.h"
 
 namespace vn::ui {
@@ -27,17 +28,18 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren(const RectTransform& sel
   if (!go) return out;
   for (const auto& child : go->children())
     if (child->activeSelf())
-      if (auto* rt = child->GetComponent<RectTransform>()) out.push_back(rt);
+      if (auto* rt = FindComponent<RectTransform>(*child)) out.push_back(rt);
   return out;
 }
 
 Vec2 LayoutGroup::PreferredSizeOf(RectTransform& element) {
   GameObject* go = element.gameObject();
   if (go) {
-    for (LayoutGroup* group : go->GetComponents<LayoutGroup>())
-      if (group->enabled()) return group->PreferredSize(element);
-    for (Graphic* graphic : go->GetComponents<Graphic>())
-      if (graphic->enabled()) return graphic->PreferredSize(element.Size().x);
+    for (const auto& c : go->components())
+      if (auto* group = ComponentCast<LayoutGroup>(c.get()); group && group->enabled()) return group->PreferredSize(element);
+    for (const auto& c : go->components())
+      if (auto* graphic = ComponentCast<Graphic>(c.get()); graphic && graphic->enabled())
+        return graphic->PreferredSize(element.Size().x);
   }
   return element.Size();
 }
@@ -45,7 +47,7 @@ Vec2 LayoutGroup::PreferredSizeOf(RectTransform& element) {
 void LayoutGroup::PlaceChild(RectTransform& child, float left, float top, Vec2 size) {
   child.SetAnchors({0, 1});
   child.sizeDelta = size;
-  child.SetAnchoredPosition({left + size.x * child.pivot.x, -(top + size.y * (1 - child.pivot.y))});
+  child.SetLayoutPosition({left + size.x * child.pivot.x, -(top + size.y * (1 - child.pivot.y))});
 }
 
 }  // namespace vn::ui

@@ -20,8 +20,9 @@ class LayoutGroup : public Behaviour {
 
   /// The size that holds every child with padding and spacing.
   virtual Vec2 PreferredSize(RectTransform& self) = 0;
-  /// Sets the children's anchors (to the top-left corner), positions and sizes inside `self`.
-  virtual void Arrange(RectTransform& self) = 0;
+  /// Sets the children's anchors (to the top-left corner), positions and sizes inside `self`, whose
+  /// rectangle is `rect`.
+  virtual void Arrange(RectTransform& self, const Rect& rect) = 0;
 
   /// The children that take part: active, with a RectTransform, in child order.
   static std::vector<RectTransform*> LayoutChildren(const RectTransform& self);

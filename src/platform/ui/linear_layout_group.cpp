@@ -13,8 +13,9 @@ void LinearLayoutGroup::Reflect(FieldTable<LinearLayoutGroup>& f) {
 }
 VN_DEFINE_COMPONENT(LinearLayoutGroup)
 
-Vec2 LinearLayoutGroup::ChildSize(RectTransform& child) const {
-  Vec2 size = child.Size();
+Vec2 LinearLayoutGroup::ChildSize(RectTransform& child, Vec2 parentSize) const {
+  Rect current = child.RectForParentSize(parentSize);
+  Vec2 size{current.width, current.height};
   bool controlMain = vertical_ ? childControlHeight : childControlWidth;
   if (controlMain) {
     Vec2 preferred = PreferredSizeOf(child);
@@ -26,8 +27,9 @@ Vec2 LinearLayoutGroup::ChildSize(RectTransform& child) const {
 Vec2 LinearLayoutGroup::PreferredSize(RectTransform& self) {
   auto children = LayoutChildren(self);
   float along = 0, across = 0;
+  Vec2 selfSize = self.Size();
   for (RectTransform* child : children) {
-    Vec2 size = ChildSize(*child);
+    Vec2 size = ChildSize(*child, selfSize);
     bool controlCross = vertical_ ? childControlWidth : childControlHeight;
     if (controlCross) size = vertical_ ? Vec2{PreferredSizeOf(*child).x, size.y} : Vec2{size.x, PreferredSizeOf(*child).y};
     along += vertical_ ? size.y : size.x;
@@ -38,15 +40,14 @@ Vec2 LinearLayoutGroup::PreferredSize(RectTransform& self) {
                    : Vec2{along + padding.Horizontal(), across + padding.Vertical()};
 }
 
-void LinearLayoutGroup::Arrange(RectTransform& self) {
+void LinearLayoutGroup::Arrange(RectTransform& self, const Rect& rect) {
   auto children = LayoutChildren(self);
   if (children.empty()) return;
-  Rect rect = self.GetRect();
   float innerW = rect.width - padding.Horizontal(), innerH = rect.height - padding.Vertical();
   std::vector<Vec2> sizes;
   float total = spacing * static_cast<float>(children.size() - 1);
   for (RectTransform* child : children) {
-    Vec2 size = ChildSize(*child);
+    Vec2 size = ChildSize(*child, {rect.width, rect.height});
     if (vertical_ && childControlWidth) size.x = innerW;
     if (!vertical_ && childControlHeight) size.y = innerH;
     total += vertical_ ? size.y : size.x;

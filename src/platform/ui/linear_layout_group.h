@@ -15,13 +15,13 @@ class LinearLayoutGroup : public LayoutGroup {
   bool childControlHeight = false;
 
   Vec2 PreferredSize(RectTransform& self) override;
-  void Arrange(RectTransform& self) override;
+  void Arrange(RectTransform& self, const Rect& rect) override;
 
  protected:
   explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
-  Vec2 ChildSize(RectTransform& child) const;
+  Vec2 ChildSize(RectTransform& child, Vec2 parentSize) const;
   bool vertical_;
 };
 

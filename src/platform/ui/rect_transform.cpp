@@ -5,6 +5,7 @@
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/component_cast.h"
 
 namespace vn::ui {
 
@@ -19,13 +20,13 @@ VN_DEFINE_COMPONENT(RectTransform)
 
 RectTransform* RectTransform::ParentRect() const {
   GameObject* go = gameObject();
-  if (!go || !go->parent() || go->GetComponent<Canvas>()) return nullptr;
-  return go->parent()->GetComponent<RectTransform>();
+  if (!go || !go->parent() || FindComponent<Canvas>(*go)) return nullptr;
+  return FindComponent<RectTransform>(*go->parent());
 }
 
 Canvas* RectTransform::FindCanvas() const {
   for (GameObject* go = gameObject(); go; go = go->parent())
-    if (Canvas* canvas = go->GetComponent<Canvas>()) return canvas;
+    if (Canvas* canvas = FindComponent<Canvas>(*go)) return canvas;
   return nullptr;
 }
 
@@ -92,6 +93,11 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
   SyncPosition(parent);
 }
 
+void RectTransform::SetLayoutPosition(Vec2 position) {
+  if (GameObject* go = gameObject()) lastLocal_ = {go->transform.localPosition.x, go->transform.localPosition.y};
+  anchoredPosition_ = position;
+}
+
 Affine2 RectTransform::LocalAffine(const GameObject& object) {
   const Transform& t = object.transform;
   return Affine2::FromMat4(Mat4::TRS(t.localPosition, t.localRotation, t.localScale));
@@ -100,7 +106,7 @@ Affine2 RectTransform::LocalAffine(const GameObject& object) {
 Affine2 RectTransform::LocalToScreen() const {
   Affine2 m;
   for (GameObject* go = gameObject(); go; go = go->parent()) {
-    if (Canvas* canvas = go->GetComponent<Canvas>()) return canvas->CanvasToScreen() * m;
+    if (Canvas* canvas = FindComponent<Canvas>(*go)) return canvas->CanvasToScreen() * m;
     m = LocalAffine(*go) * m;
   }
   // Outside a canvas: world units taken as pixels, y flipped.

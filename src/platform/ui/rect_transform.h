@@ -58,6 +58,9 @@ class RectTransform : public Component {
   /// Axis-aligned bounds in window pixels of the rectangle as drawn.
   Rect ScreenBounds() const;
 
+  /// Layout groups: sets the anchored position, dropping any pending move of localPosition (the group
+  /// owns the place); localPosition follows at the next layout.
+  void SetLayoutPosition(Vec2 position);
   /// Layout: places the pivot for a parent rectangle (in the parent's space) and keeps localPosition in
   /// step. Called by the canvas for every element, parents first.
   void SyncPosition(const Rect& parentRect);

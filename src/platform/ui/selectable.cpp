@@ -4,6 +4,7 @@
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/component_cast.h"
 #include "platform/ui/image.h"
 
 namespace vn::ui {
@@ -31,7 +32,7 @@ bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Al
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* g = targetGraphic.Get()) return g;
-  return GetComponent<Graphic>();
+  return gameObject() ? FindComponent<Graphic>(*gameObject()) : nullptr;
 }
 
 Selectable::State Selectable::CurrentState() const {
