@@ -70,6 +70,7 @@ void GameController::ShowEndGame(EEndGameStage endGameStage) {
 
 void GameController::ClearAllBallDraft() {
   if (LevelController* level = objLevel.Get()) level->ClearAllBallDraft();
+  TWHandleSkillShadowBall.Kill();
   InteractableToolTip();
 }
 

@@ -6,6 +6,7 @@
 #include "flow/e_game_stage.h"
 #include "flow/e_popup_name.h"
 #include "platform/scene/behaviour.h"
+#include "platform/tween/tween.h"
 
 class LevelController;
 
@@ -29,6 +30,7 @@ class GameController : public vn::Behaviour {
   bool onHint = false;
   bool popupShowing = false;
   EPopupName currentPopupType = EPopupName::NONE;
+  vn::Tween TWHandleSkillShadowBall;  ///< the pending end of a shadow test run
 
   int32_t CurrentIDLevel() const { return currentLevel; }
   /// Clamped to 1..MAX_LEVEL.
