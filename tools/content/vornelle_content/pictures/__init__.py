@@ -1,0 +1,1 @@
+"""Every picture of the game, drawn with cairo in one look."""
