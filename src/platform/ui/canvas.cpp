@@ -149,22 +149,24 @@ void Canvas::Visit(GameObject& object, const VisitState& parent, bool isRoot) {
       selectable->RefreshLook();
   for (const auto& c : components)
     if (auto* graphic = ComponentCast<Graphic>(c.get()); graphic && graphic->IsActiveAndEnabled())
-      items_.push_back({Item::Kind::Graphic, graphic, state.toScreen, state.rect, state.clip, state.alpha, state.clipped,
-                        state.blocksRaycasts});
+      items_.push_back({Item::Kind::Graphic, graphic, graphic->Id(), state.toScreen, state.rect, state.clip, state.alpha,
+                        state.clipped, state.blocksRaycasts});
   if (masks) {
     Rect bounds = RectTransform::MappedBounds(state.toScreen, state.rect);
     state.clip = state.clipped ? state.clip.Intersect(bounds) : bounds;
     state.clipped = true;
-    items_.push_back({Item::Kind::PushClip, nullptr, {}, bounds, state.clip, state.alpha, true, true});
+    items_.push_back({Item::Kind::PushClip, nullptr, {}, {}, bounds, state.clip, state.alpha, true, true});
   }
   for (const auto& child : object.children()) Visit(*child, state, false);
-  if (masks) items_.push_back({Item::Kind::PopClip, nullptr, {}, {}, {}, 1, false, true});
+  if (masks) items_.push_back({Item::Kind::PopClip, nullptr, {}, {}, {}, {}, 1, false, true});
 }
+
+bool Canvas::Alive(const Item& item) { return Object::Resolve(item.id) == item.graphic; }
 
 GameObject* Canvas::Raycast(Vec2 point) const {
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     const Item& item = *it;
-    if (item.kind != Item::Kind::Graphic || !item.graphic->raycastTarget || !item.blocksRaycasts) continue;
+    if (item.kind != Item::Kind::Graphic || !Alive(item) || !item.graphic->raycastTarget || !item.blocksRaycasts) continue;
     if (item.clipped && !item.clip.Contains(point)) continue;
     if (item.toScreen.Determinant() == 0) continue;
     if (item.graphic->HitTest(item.toScreen.Inverse().Apply(point), item.rect)) return item.graphic->gameObject();
@@ -176,7 +178,7 @@ void Canvas::Draw(DrawList& list) const {
   for (const Item& item : items_) {
     switch (item.kind) {
       case Item::Kind::Graphic:
-        item.graphic->AppendDraw(list, {item.toScreen, item.rect, item.alpha});
+        if (Alive(item)) item.graphic->AppendDraw(list, {item.toScreen, item.rect, item.alpha});
         break;
       case Item::Kind::PushClip:
       case Item::Kind::PopClip: {

@@ -67,7 +67,8 @@ class Canvas : public Behaviour, public ICanvasLayer {
  private:
   struct Item {
     enum class Kind : uint8_t { Graphic, PushClip, PopClip } kind;
-    Graphic* graphic = nullptr;  // valid until the tree changes; layout runs just before every use
+    Graphic* graphic = nullptr;  // checked against `id` before use: the graphic may be gone since the layout
+    ObjectId id;
     Affine2 toScreen;
     Rect rect;    // the element's rectangle, or the clip rectangle for PushClip
     Rect clip;    // screen clip in force (when clipped)
@@ -83,6 +84,7 @@ class Canvas : public Behaviour, public ICanvasLayer {
     bool clipped = false;
     bool blocksRaycasts = true;
   };
+  static bool Alive(const Item& item);
   void ApplyScaler();
   void FitSizes(GameObject& object, bool isRoot);
   void Visit(GameObject& object, const VisitState& parent, bool isRoot);

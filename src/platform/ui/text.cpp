@@ -1,7 +1,7 @@
 #include "platform/ui/text.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/text_layout.h"
@@ -24,11 +24,8 @@ std::string Text::FormatNumber(float value) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0) return "0";  // also for -0
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string out(buffer, result.ptr);
-  for (char& c : out)
-    if (c == 'e') c = 'E';
-  return out;
+  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+  return buffer;
 }
 
 Vec2 Text::PreferredSize(float widthLimit) const {

@@ -20,8 +20,8 @@ class Text : public Graphic {
   std::string font;
   bool wrap = true;  ///< break lines at spaces to fit the width
 
-  /// A number as the game shows it: the shortest text that reads back as the same float ("3", "2.5",
-  /// "0.1", "-7.25", "1E+20"; "NaN", "Infinity", "-Infinity").
+  /// A number as the game shows it: at most 7 significant digits, no trailing zeros, an exponent only for
+  /// very large or small values ("3", "2.5", "6.9" for 6.8999996, "1E+20", "1E-05"; "NaN", "Infinity").
   static std::string FormatNumber(float value);
 
   void AppendDraw(DrawList& list, const DrawState& state) const override;

@@ -149,11 +149,21 @@ TEST(UiTextTest, NumbersAreShownInTheirShortestForm) {
   struct Case {
     float value;
     const char* text;
+    const char* why;
   };
-  const Case cases[] = {{3, "3"},           {2.5f, "2.5"},        {0.1f, "0.1"},     {-7.25f, "-7.25"},
-                        {100, "100"},       {-0.0f, "0"},         {1e20f, "1E+20"},  {0.3333333f, "0.3333333"},
-                        {NAN, "NaN"},       {INFINITY, "Infinity"}};
-  for (const Case& c : cases) EXPECT_EQ(vn::ui::Text::FormatNumber(c.value), c.text) << c.value;
+  const Case cases[] = {
+      {3, "3", "a whole number has no point"},
+      {2.5f, "2.5", "no trailing zeros"},
+      {-7.25f, "-7.25", "negative"},
+      {6.8999996f, "6.9", "float noise from arithmetic is not shown"},
+      {1234567, "1234567", "seven digits in full"},
+      {12345678, "1.234568E+07", "more than seven digits: an exponent"},
+      {0.00001f, "1E-05", "very small: an exponent"},
+      {-0.0f, "0", "no negative zero"},
+      {NAN, "NaN", "not a number"},
+      {-INFINITY, "-Infinity", "infinite"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vn::ui::Text::FormatNumber(c.value), c.text) << c.why;
 }
 
 }  // namespace
