@@ -9,6 +9,7 @@ packages=(
   xdg-utils
   libvorbis-dev
   libarchive-dev
+  python3
   fonts-noto-cjk
 )
 missing=()

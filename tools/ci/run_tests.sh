@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/ci/install_deps.sh
 jobs=$(nproc)
+
+# The committed content must be what tools/content builds from its sources (hashes only, no rendering).
+python3 tools/content/check.py
+python3 tools/content/tests/test_builders.py
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
