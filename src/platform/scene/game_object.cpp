@@ -35,6 +35,22 @@ int GameObject::GetSiblingIndex() const {
   return 0;
 }
 
+void GameObject::SetSiblingIndex(int index) {
+  auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  if (!list) return;
+  auto it = std::find_if(list->begin(), list->end(), [this](auto& p) { return p.get() == this; });
+  if (it == list->end()) return;
+  std::unique_ptr<GameObject> self = std::move(*it);
+  list->erase(it);
+  size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), list->size());
+  list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+}
+
+void GameObject::SetAsLastSibling() {
+  auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  if (list) SetSiblingIndex(static_cast<int>(list->size()));
+}
+
 void GameObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;
   for (auto& c : components_)

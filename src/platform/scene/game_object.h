@@ -40,6 +40,10 @@ class GameObject final : public Object {
   GameObject* GetChild(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   int GetSiblingIndex() const;
+  /// Moves this object within its parent's (or the scene's root) list; out-of-range indices clamp.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
   /// Moves this object under `newParent` (null: a root of its scene). With `worldPositionStays` the world
   /// position, rotation and scale are kept, otherwise the local values.
   void SetParent(GameObject* newParent, bool worldPositionStays = true);

@@ -136,6 +136,20 @@ TEST_F(SceneTest, ReparentKeepsWorldOrLocalValues) {
   EXPECT_EQ(p->GetChild(1), d);
 }
 
+TEST_F(SceneTest, SiblingOrderCanBeChanged) {
+  vn::GameObject* p = scene.CreateObject("p");
+  vn::GameObject* a = scene.CreateObject("a", p);
+  vn::GameObject* b = scene.CreateObject("b", p);
+  vn::GameObject* c = scene.CreateObject("c", p);
+  c->SetAsFirstSibling();
+  EXPECT_EQ(p->GetChild(0), c);
+  a->SetAsLastSibling();
+  EXPECT_EQ(p->GetChild(2), a);
+  b->SetSiblingIndex(99);  // clamps to the end
+  EXPECT_EQ(p->GetChild(2), b);
+  EXPECT_EQ(c->GetSiblingIndex(), 0);
+}
+
 TEST_F(SceneTest, PrefabRoundTripResolvesPaths) {
   const char* text = R"({"name":"root","components":[{"type":"Recorder","fields":{"label":"L","target":"a/b"}}],
     "children":[{"name":"a","children":[{"name":"b","active":false}]}]})";
