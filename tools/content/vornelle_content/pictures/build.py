@@ -139,7 +139,7 @@ def build_levels(out):
             # soft lights, placed by a fixed pattern so every build draws the same picture
             for k in range(7):
                 x = (0.13 + 0.71 * ((k * 0.618 + world * 0.17) % 1.0)) * w
-                y = (0.08 + 0.84 * ((k * 0.382 + world * 0.29) % 1.0)) * h
+                y = (0.08 + 0.84 * ((k * 0.7549 + world * 0.29) % 1.0)) * h
                 look.glow(ctx, x, y, w * (0.18 + 0.06 * (k % 3)), base, 0.16)
             for j in range(0, h, 40):
                 for i in range(0, w, 40):
