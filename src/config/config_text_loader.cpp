@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/resources/resource_store.h"
+#include "config/game_object_utils.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ ConfigTextLoader::Source& CurrentSource() {
 ConfigTextLoader::Text ConfigTextLoader::Load(const std::string& resourcePath) {
   const Source& source = CurrentSource();
   if (source) return source(resourcePath);
-  return vn::ResourceStore::Instance().LoadText(resourcePath);
+  return Quillmere::Utils::GameObjectUtils::LoadTextAsset(resourcePath);
 }
 
 void ConfigTextLoader::SetSource(Source source) { CurrentSource() = std::move(source); }

@@ -4,7 +4,7 @@
 #include <string>
 
 /// Where the config tables get the text of a resource path ("Datas/items_shop"). By default the packaged
-/// resources (vn::ResourceStore); tests and the table checker point it at a folder of their own.
+/// resources (GameObjectUtils::LoadTextAsset); tests and the table checker point it at a folder of their own.
 class ConfigTextLoader {
  public:
   using Text = std::shared_ptr<const std::string>;

@@ -89,3 +89,5 @@ void GameController::UnInteractableToolTip() {}
 void GameController::InteractableToolTip() {}
 void GameController::ShowBtnShadown() { InteractableToolTip(); }
 void GameController::ShowBtnSkillHint() { InteractableToolTip(); }
+// The start-up overlay is not part of the scene yet.
+void GameController::HideLogo() {}

@@ -68,6 +68,8 @@ class GameController : public vn::Behaviour {
   void InteractableToolTip();
   void ShowBtnShadown();
   void ShowBtnSkillHint();
+  /// The resource cache calls it once its first loading step is done.
+  void HideLogo();
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,0 +1,220 @@
+#include "config/m_cache.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "config/av_config_manager.h"
+#include "config/localizations_data_manager.h"
+#include "flow/game_controller.h"
+#include "gameplay/ball_base.h"
+#include "gameplay/game_resources.h"
+#include "gameplay/level_controller.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/render/sprite.h"
+#include "platform/resources/resource_store.h"
+#include "platform/scene/field_table.h"
+
+namespace {
+
+vn::Ref<MCache> gInstance;
+
+// A resource name read as a level id: decimal digits with an optional sign and surrounding white space.
+int32_t ParseLevelId(const std::string& name) {
+  std::string_view t(name);
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+    throw std::invalid_argument("MCache: the level icon \"" + name +
+                                "\" is not named by a level number; rename it to the level's id (\"12\")");
+  return value;
+}
+
+template <class T>
+std::vector<std::pair<std::string, std::shared_ptr<T>>> LoadAll(std::string_view kind, const std::string& folder) {
+  return vn::ResourceStore::Instance().LoadAllAs<T>(kind, folder);
+}
+
+template <class Map>
+void LoadNamed(std::string_view kind, const std::string& folder, Map& into) {
+  using Asset = typename Map::mapped_type::element_type;
+  for (auto& [name, asset] : LoadAll<Asset>(kind, folder))
+    if (asset) into.emplace(name, asset);
+}
+
+}  // namespace
+
+void MCache::Reflect(vn::FieldTable<MCache>& /*f*/) {}
+VN_DEFINE_COMPONENT(MCache)
+
+MCache* MCache::Instance() { return gInstance.Get(); }
+
+bool MCache::IsRegistered() const { return gInstance.Get() == this; }
+
+const std::vector<MCache::LocalSong>& MCache::LocalSongs() {
+  static const std::vector<LocalSong> songs = {
+      {8, "Give Me a Try 1"}, {25, "Bright Future"}, {9, "Give Me a Try 2"}, {10, "I Know We Could"},
+      {11, "Im The Only One"}};
+  return songs;
+}
+
+void MCache::Awake() {
+  // One scene holds the whole run, so surviving scene changes needs nothing more than staying registered.
+  if (!gInstance) gInstance = this;
+}
+
+// Routines need an enabled owner, so the creation phase runs when the cache is first enabled, which for a
+// cache created active is right after Awake.
+void MCache::OnEnable() {
+  if (created_) return;
+  created_ = true;
+  CreationPhase();
+}
+
+void MCache::OnDestroy() {
+  if (!IsRegistered()) return;
+  gInstance.Reset();
+  // What was filed there points into templates this cache kept alive.
+  GameResources::Instance().Clear();
+}
+
+void MCache::CreationPhase() {
+  LoadNamed("sprite", "Textures/Masks", imgMasks);
+  if (IsRegistered())
+    for (const auto& [name, sprite] : imgMasks) GameResources::Instance().imgMasks.emplace(name, sprite);
+
+  AvConfigManager::LoadAll();
+
+  if (const auto& shop = AvConfigManager::S_ItemShopConfig)
+    for (const auto& row : shop->GetAllItem()) itemsShopData.emplace(row->ID, row);
+
+  StartCoroutine(Loading());
+
+  if (const auto& turns = AvConfigManager::S_MusicLevelsConfig) {
+    for (const auto& row : turns->GetAllItem()) {
+      ::MusicLevelsData data;
+      data.id = row->ID_LEVEL;
+      data.idMusic = row->ID_MUSIC;
+      data.ConverToTurns(row->TURNS);
+      if (musicLevelsData.count(data.id) != 0)
+        throw std::invalid_argument("MCache: level " + std::to_string(data.id) +
+                                    " comes twice in the music-levels table; level ids must be unique");
+      if (IsRegistered()) GameResources::Instance().musicLevelsData.emplace(data.id, data);
+      musicLevelsData.emplace(data.id, std::move(data));
+    }
+  }
+
+  if (LocalizationsDataManager* texts = LocalizationsDataManager::Instance()) texts->Init();
+}
+
+vn::Routine MCache::Loading() {
+  if (const auto& hints = AvConfigManager::S_HintSkillConfig) {
+    for (const auto& row : hints->GetAllItem()) {
+      HintSkillData data;
+      data.id = row->ID_LEVEL;
+      data.ConverToTurns(row->TURNS);
+      if (!hintsSkillData.emplace(data.id, std::move(data)).second)
+        throw std::invalid_argument("MCache: level " + std::to_string(row->ID_LEVEL) +
+                                    " comes twice in the hint table; level ids must be unique");
+    }
+  }
+  LoadLevelTemplates("Prefabs/Levels", levels);
+  co_await vn::WaitForSeconds(0.18f);
+
+  if (GameController* game = GameController::Instance()) game->HideLogo();
+  for (auto& [name, icon] : LoadAll<vn::Sprite>("sprite", "Textures/IconLevels"))
+    if (icon) imgIconLevels.emplace(ParseLevelId(name), icon);
+  LoadNamed("sprite", "Textures/Preview_Skin", imgItemsViewShop);
+  for (auto& [name, item] : LoadAll<vn::GameObject>("prefab", "Prefabs/UIs/UIScreens/UIMainMenu/ScrollLevel")) {
+    if (item && levelsUItem.emplace(name, item.get()).second) templates_.push_back(item);
+  }
+  LoadNamed("audio", "Sounds/SFX", sfx);
+  LoadNamed("audio", "Sounds/MusicsBG", musicBG);
+  for (auto& [name, root] : LoadAll<vn::GameObject>("prefab", "Prefabs/Players/PlayerBalls")) {
+    BallBase* ball = root ? root->GetComponent<BallBase>() : nullptr;
+    if (!ball) {
+      vn::Log::Warning("MCache: beat template " + name + " has no beat component on its root; it is skipped");
+      continue;
+    }
+    if (playerBalls.emplace(ball->id, ball).second) templates_.push_back(root);
+  }
+  LoadNamed("sprite", "Textures/Characters", imgBalls);
+  LoadNamed("sprite", "Textures/Shop", imgItemsShop);
+  LoadNamed("material", "Materials", materials);
+  if (IsRegistered()) {
+    GameResources& shared = GameResources::Instance();
+    for (const auto& [name, clip] : sfx) shared.sfx.emplace(name, clip);
+    for (const auto& [id, ball] : playerBalls) shared.playerBalls.emplace(id, ball);
+    for (const auto& [name, material] : materials) shared.materials.emplace(name, material);
+  }
+  co_await vn::EndOfFrame();
+
+  loadDone = true;
+}
+
+void MCache::LoadLevelTemplates(const std::string& folder, std::map<int32_t, LevelController*>& into) {
+  for (auto& [name, root] : LoadAll<vn::GameObject>("prefab", folder)) {
+    LevelController* level = root ? root->GetComponent<LevelController>() : nullptr;
+    if (!level) {
+      vn::Log::Warning("MCache: level template " + folder + "/" + name + " has no LevelController on its root");
+      continue;
+    }
+    if (into.emplace(level->id, level).second) templates_.push_back(root);
+  }
+}
+
+std::map<int32_t, LevelController*>& MCache::LevelsHint() {
+  if (!loadHintDone) loadHint();
+  return levelsHint;
+}
+
+void MCache::loadHint() {
+  loadHintDone = true;
+  LoadLevelTemplates("Prefabs/Levels Hint", levelsHint);
+}
+
+void MCache::AddSong(MusicData song) {
+  // The tracks of a song start on one sample and loop side by side; only equal lengths keep them together.
+  for (const auto& clip : song.audios) {
+    if (clip->frames() == song.audios.front()->frames()) continue;
+    vn::Log::Warning("MCache: the tracks of song " + std::to_string(song.id) + " (" + song.name +
+                     ") differ in length (" + clip->name() + "); they will drift apart as they loop");
+    break;
+  }
+  if (IsRegistered()) {
+    GameResources::Song shared;
+    shared.id = song.id;
+    shared.name = song.name;
+    shared.audios = song.audios;
+    GameResources::Instance().musicsData.emplace(shared.id, std::move(shared));
+  }
+  int32_t id = song.id;
+  musicsData.emplace(id, std::move(song));
+}
+
+void MCache::UpdateMusicLevel(int32_t id, std::vector<std::shared_ptr<vn::AudioClip>> lstAudio) {
+  const auto& list = AvConfigManager::S_ListMusicConfig;
+  if (!list || musicsData.count(id) != 0) return;
+  for (const auto& row : list->GetAllItem()) {
+    if (row->ID != id) continue;
+    AddSong(MusicData(id, row->NAME, std::move(lstAudio)));
+    return;
+  }
+}
+
+void MCache::LoadLocalMusics() {
+  for (const LocalSong& local : LocalSongs()) {
+    if (musicsData.count(local.id) != 0)
+      throw std::logic_error("MCache: song " + std::to_string(local.id) + " (" + local.name +
+                             ") is loaded already; the packaged songs are loaded once");
+    MusicData song(local.id, local.name, {});
+    for (auto& [name, clip] : LoadAll<vn::AudioClip>("audio", std::string("Sounds/MusicSounds/Locals/") + local.name))
+      if (clip) song.audios.push_back(clip);
+    AddSong(std::move(song));
+  }
+}

@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/item_shop_row.h"
+#include "config/music_data.h"
+#include "gameplay/hint_skill_data.h"
+#include "gameplay/music_levels_data.h"
+#include "platform/scene/behaviour.h"
+#include "player/user_data.h"
+
+namespace vn {
+class AudioClip;
+class Material;
+class Sprite;
+}  // namespace vn
+class AchievenmentItemController;
+class BallBase;
+class LevelController;
+class LevelItem;
+class SkinItemController;
+class WorldController;
+
+/// Everything the game loads once and keeps for the run: the config tables as maps by id, the packaged
+/// templates, pictures, sounds and materials, the songs, the screen items the screens register, and the
+/// player state. Loads in two phases: while it is created (tables, shop and level-turn maps, masks, texts)
+/// and in the routine Loading, which sets loadDone two frames later.
+///
+/// Maps marked "first wins" keep the first item loaded under a key and skip later ones without a word.
+/// The registered cache also files what level play looks up (beat templates, materials, masks, turns,
+/// songs, effect clips) with GameResources as it loads them.
+class MCache : public vn::Behaviour {
+  VN_COMPONENT(MCache, vn::Behaviour)
+
+  /// The first cache created, or null.
+  static MCache* Instance();
+
+  // Screen items, registered by their screens as they build them (not owned).
+  std::map<int32_t, LevelItem*> levelsUI;                      ///< level id -> level item of the world map
+  std::map<int32_t, SkinItemController*> skinItemsUI;          ///< skin id -> shop tile
+  std::map<int32_t, WorldController*> worldUI;                 ///< world index -> world card
+  std::map<int32_t, AchievenmentItemController*> achievementUI;  ///< achievement id -> list item
+
+  std::map<int32_t, LevelController*> levels;      ///< level id -> level template; first wins
+  std::map<int32_t, LevelController*> levelsHint;  ///< level id -> hint level template; first wins
+  std::map<int32_t, BallBase*> playerBalls;        ///< beat template id -> beat template; first wins
+  std::map<int32_t, std::shared_ptr<ItemShopRow>> itemsShopData;  ///< the table's own rows; first wins
+  std::map<int32_t, MusicData> musicsData;                        ///< music id -> song
+  std::map<std::string, std::shared_ptr<vn::Material>> materials;
+  std::map<std::string, std::shared_ptr<vn::Sprite>> imgBalls;
+  std::map<std::string, std::shared_ptr<vn::Sprite>> imgItemsShop;      ///< by ItemShopRow::NAME
+  std::map<std::string, std::shared_ptr<vn::Sprite>> imgItemsViewShop;  ///< by ItemShopRow::VIEW
+  std::map<std::string, std::shared_ptr<vn::Sprite>> imgMasks;
+  std::map<int32_t, std::shared_ptr<vn::Sprite>> imgIconLevels;  ///< level id (the picture's name) -> icon
+  std::map<int32_t, ::MusicLevelsData> musicLevelsData;          ///< level id -> turns of its song
+  std::map<int32_t, HintSkillData> hintsSkillData;               ///< level id -> hint pauses
+  std::map<std::string, std::shared_ptr<vn::AudioClip>> sfx;
+  std::map<std::string, std::shared_ptr<vn::AudioClip>> musicBG;
+  /// Level item templates by name ("Level_Item", "Level_Item_Spacial", ...). Held as their objects until
+  /// the level item component exists.
+  std::map<std::string, vn::GameObject*> levelsUItem;
+  ::UserData userData;  ///< created empty; the profile manager loads it
+  bool loadDone = false;
+  bool loadHintDone = false;
+
+  std::map<int32_t, LevelItem*>& LevelsUI() { return levelsUI; }
+  std::map<int32_t, SkinItemController*>& SkinItemsUI() { return skinItemsUI; }
+  std::map<int32_t, WorldController*>& WorldUI() { return worldUI; }
+  std::map<int32_t, AchievenmentItemController*>& AchievementUI() { return achievementUI; }
+  std::map<int32_t, LevelController*>& Levels() { return levels; }
+  /// Loads the hint templates first when that has not happened yet.
+  std::map<int32_t, LevelController*>& LevelsHint();
+  std::map<int32_t, BallBase*>& PlayerBalls() { return playerBalls; }
+  std::map<int32_t, std::shared_ptr<ItemShopRow>>& ItemsShopData() { return itemsShopData; }
+  std::map<int32_t, ::MusicData>& MusicsData() { return musicsData; }
+  std::map<std::string, std::shared_ptr<vn::Material>>& MaterialsLine() { return materials; }
+  std::map<std::string, std::shared_ptr<vn::Sprite>>& ImgBalls() { return imgBalls; }
+  std::map<std::string, std::shared_ptr<vn::Sprite>>& ImgItemsShop() { return imgItemsShop; }
+  std::map<std::string, std::shared_ptr<vn::Sprite>>& ImgItemsViewShop() { return imgItemsViewShop; }
+  std::map<std::string, std::shared_ptr<vn::Sprite>>& ImgMasks() { return imgMasks; }
+  std::map<int32_t, std::shared_ptr<vn::Sprite>>& ImgIconLevels() { return imgIconLevels; }
+  std::map<int32_t, ::MusicLevelsData>& MusicLevelsData() { return musicLevelsData; }
+  std::map<int32_t, HintSkillData>& HintsSkillData() { return hintsSkillData; }
+  std::map<std::string, std::shared_ptr<vn::AudioClip>>& Sfx() { return sfx; }
+  std::map<std::string, std::shared_ptr<vn::AudioClip>>& MusicBG() { return musicBG; }
+  std::map<std::string, vn::GameObject*>& LevelsUItem() { return levelsUItem; }
+  ::UserData& UserData() { return userData; }
+  bool LoadDone() const { return loadDone; }
+
+  bool IsMusicLevelLoaded(int32_t id) const { return musicsData.count(id) != 0; }
+  /// Adds the downloaded tracks of music id `id`, unless the music list has no row with that ID or the
+  /// song is there already (then nothing changes).
+  void UpdateMusicLevel(int32_t id, std::vector<std::shared_ptr<vn::AudioClip>> lstAudio);
+  /// Adds the five songs packaged with the game. Throws std::logic_error on the first song already present
+  /// (a second call), leaving the songs as they were.
+  void LoadLocalMusics();
+  /// Loads the hint level templates; a later call adds only ids still missing.
+  void loadHint();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  /// The packaged songs, in load order: music id and name (also the folder of its tracks).
+  struct LocalSong {
+    int32_t id;
+    const char* name;
+  };
+  static const std::vector<LocalSong>& LocalSongs();
+
+ private:
+  void CreationPhase();
+  vn::Routine Loading();
+  void AddSong(MusicData song);
+  /// Level templates of `folder` into `into` by their id; first wins.
+  void LoadLevelTemplates(const std::string& folder, std::map<int32_t, LevelController*>& into);
+  bool IsRegistered() const;
+
+  bool created_ = false;
+  /// Keeps every loaded template alive for the run, whatever the resource store does with its cache.
+  std::vector<std::shared_ptr<vn::GameObject>> templates_;
+};
