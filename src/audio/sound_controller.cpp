@@ -3,6 +3,7 @@
 #include "config/config_variables.h"
 #include "gameplay/game_resources.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_clip_field.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/scene/field_table.h"
@@ -17,7 +18,10 @@ vn::Ref<SoundController> gInstance;
 SoundController* SoundController::Instance() { return gInstance.Get(); }
 
 void SoundController::Reflect(vn::FieldTable<SoundController>& f) {
-  f.Field("audioBG", &SoundController::audioBG).Field("trsContentBeatInLevel", &SoundController::trsContentBeatInLevel);
+  f.Field("musics", &SoundController::musics)
+      .Field("effects", &SoundController::effects)
+      .Field("audioBG", &SoundController::audioBG)
+      .Field("trsContentBeatInLevel", &SoundController::trsContentBeatInLevel);
 }
 VN_DEFINE_COMPONENT(SoundController)
 
@@ -88,27 +92,46 @@ void SoundController::PlayOnBeat(int beatID) {
   if (!source) return;
   vn::Tweens::Value(0, 1, 0.2f, [source](float v) {
     if (vn::AudioSource* s = source.Get()) s->volume = v;
-  }).SetEase(vn::Ease::Linear).SetTag(this);
+  }).SetTag(this);
 }
 
 void SoundController::StopAllBeat() {
   vn::GameObject* parent = trsContentBeatInLevel.Get();
   if (!parent) return;
+  std::erase_if(stoppingBeats_, [](const vn::Ref<vn::GameObject>& go) { return !go; });
   vn::Ref<SoundController> self(this);
   for (const auto& child : parent->children()) {
-    vn::Ref<vn::GameObject> childRef(child.get());
     auto* source = child->GetComponent<vn::AudioSource>();
     if (!source) continue;
+    vn::Ref<vn::GameObject> childRef(child.get());
     vn::Ref<vn::AudioSource> sourceRef(source);
+    stoppingBeats_.push_back(childRef);
+    // From the current volume: a second stop during a fade carries on from where the first one got to.
     vn::Tweens::Value(source->volume, 0, 0.2f, [sourceRef](float v) {
       if (vn::AudioSource* s = sourceRef.Get()) s->volume = v;
-    }).SetEase(vn::Ease::Linear).SetTag(this).OnComplete([self, childRef] {
+    }).SetTag(this).OnComplete([self, childRef] {
       if (SoundController* controller = self.Get()) {
         controller->listBeatActive.clear();
         controller->listAudioBeat.clear();
       }
       if (vn::GameObject* g = childRef.Get()) vn::Destroy(g);
     });
+  }
+}
+
+void SoundController::FinishStoppingBeats() {
+  bool any = false;
+  for (const auto& ref : stoppingBeats_) {
+    vn::GameObject* go = ref.Get();
+    if (!go || go->IsDestroying()) continue;
+    if (auto* source = go->GetComponent<vn::AudioSource>()) source->volume = 0;
+    vn::Destroy(go);
+    any = true;
+  }
+  stoppingBeats_.clear();
+  if (any) {
+    listBeatActive.clear();
+    listAudioBeat.clear();
   }
 }
 
@@ -119,12 +142,15 @@ void SoundController::StopMusicBG() {
   vn::Ref<SoundController> self(this);
   vn::Tweens::Value(bg->volume, 0, 0.2f, [bgRef](float v) {
     if (vn::AudioSource* s = bgRef.Get()) s->volume = v;
-  }).SetEase(vn::Ease::Linear).SetTag(this).OnComplete([self, bgRef] {
+  }).SetTag(this).OnComplete([self, bgRef] {
     SoundController* controller = self.Get();
     if (!controller) return;
     controller->listMusicActive.clear();
     if (vn::AudioSource* s = bgRef.Get()) vn::Destroy(s->gameObject());
     vn::Tweens::Kill(controller);
+    // The kill also took the fades of a StopAllBeat still running (a loss stops both at once); finish
+    // those here, or the song would go on looping at whatever volume the fade had reached.
+    controller->FinishStoppingBeats();
   });
 }
 

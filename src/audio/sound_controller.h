@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,9 @@
 #include "platform/scene/behaviour.h"
 
 namespace vn {
+class AudioClip;
 class AudioSource;
-}
+}  // namespace vn
 
 /// Sound effects by id, and a level's song as parallel looping beat tracks that start muted and are faded in
 /// turn by turn. Effects follow "SETTING_SOUND", beat tracks "SETTING_MUSIC".
@@ -18,6 +20,8 @@ class SoundController : public vn::Behaviour {
 
   static SoundController* Instance();
 
+  std::vector<std::shared_ptr<vn::AudioClip>> musics;   ///< authored; the operations do not use them
+  std::vector<std::shared_ptr<vn::AudioClip>> effects;  ///< authored; the operations do not use them
   vn::Ref<vn::AudioSource> audioBG;              ///< authored background source; may be absent
   vn::Ref<vn::GameObject> trsContentBeatInLevel;  ///< the beat-track sources live under it
   std::vector<std::string> listMusicActive;
@@ -34,8 +38,12 @@ class SoundController : public vn::Behaviour {
   void PlayMuteBeat(int musicID, int beatID);
   /// Fades a started track in over 0.2 s; nothing for a track that was not started.
   void PlayOnBeat(int beatID);
+  /// Fades every beat track out over 0.2 s from its current volume, then removes the tracks.
   void StopAllBeat();
+  /// Fades the background source out over 0.2 s and removes it; its end also cancels every pending
+  /// fade and effect hold of this controller.
   void StopMusicBG();
+  /// Starts no music: the home menu has none.
   void PlayMusicBG(EMusicBGName eMusic, bool loop);
 
   void Awake() override;
@@ -43,4 +51,8 @@ class SoundController : public vn::Behaviour {
 
  private:
   vn::GameObject* BeatParent();
+  /// Ends the beat fades a StopAllBeat left running: silences and removes their tracks at once.
+  void FinishStoppingBeats();
+
+  std::vector<vn::Ref<vn::GameObject>> stoppingBeats_;  // tracks whose fade-out is running
 };
