@@ -4,7 +4,8 @@ everything its resource cache loads: effect clips, the packaged songs (as sets o
 tracks), shape masks, line materials, skin pictures, level icons, beat templates, level item templates and a
 few starter levels.
 
-It only ever adds what is missing. Every file it writes is listed with its SHA-256 in placeholders.json next
+It only ever adds what is missing, and never into a folder the content builders (tools/content) have
+delivered according to their stamp. Every file it writes is listed with its SHA-256 in placeholders.json next
 to this script; on each run, a placeholder is removed again once the real content has landed beside it (a
 file of the same name with another extension, or, for songs and levels, any other file in its folder). A
 placeholder that was overwritten in place is left alone and dropped from the list.
@@ -57,6 +58,24 @@ PALETTE = ["#4FC3F7", "#FF8A65", "#AED581", "#BA68C8", "#FFD54F", "#4DB6AC", "#F
 
 # ---------------------------------------------------------------------------------------------------- files
 
+CONTENT_STAMP = os.path.join(ROOT, "tools", "content", "content.stamp.json")
+
+
+def built_folders(data_dir):
+    """Resource folders (relative to data_dir) the content builders have delivered, from their stamp."""
+    if not os.path.exists(CONTENT_STAMP):
+        return set()
+    with open(CONTENT_STAMP, encoding="utf-8") as fh:
+        stamp = json.load(fh)
+    out = set()
+    for group in stamp.get("groups", {}).values():
+        for path in group.get("outputs", {}):
+            rel = os.path.relpath(os.path.join(ROOT, os.path.dirname(path)), data_dir).replace(os.sep, "/")
+            if not rel.startswith(".."):
+                out.add(rel)
+    return out
+
+
 class Writer:
     def __init__(self, data_dir):
         self.data = data_dir
@@ -65,6 +84,12 @@ class Writer:
             with open(MANIFEST, encoding="utf-8") as fh:
                 self.manifest = json.load(fh)
         self.written = []
+        # Never write into a folder the content builders own once they have built it: a file missing there is
+        # theirs to make (their build may be running right now), and anything else there fails their check.
+        self.owned = built_folders(data_dir)
+
+    def skip(self, rel):
+        return os.path.dirname(rel) in self.owned
 
     def path(self, rel):
         return os.path.join(self.data, rel)
@@ -381,13 +406,14 @@ def fill(w):
 
     for i, name in enumerate(EFFECTS):
         rel = "Sounds/SFX/" + name
-        if not w.has(rel, AUDIO_EXT):
+        if not w.skip(rel) and not w.has(rel, AUDIO_EXT):
             w.put(rel + ".ogg", ogg_bytes(effect_samples(name, 100 + i), 1000 + i))
 
     for s, (music_id, name, tempo, root, minor) in enumerate(SONGS):
         folder = "Sounds/MusicSounds/Locals/" + name
         full = w.path(folder)
-        if os.path.isdir(full) and any(os.path.splitext(f)[1] in AUDIO_EXT for f in os.listdir(full)):
+        if folder in w.owned or (os.path.isdir(full) and any(os.path.splitext(f)[1] in AUDIO_EXT
+                                                             for f in os.listdir(full))):
             continue
         for k, samples in enumerate(song_tracks(tempo, root, minor, 7 * music_id)):
             w.put("%s/%02d_%s.ogg" % (folder, k + 1, TRACK_PARTS[k]), ogg_bytes(samples, 2000 + 10 * s + k))
@@ -396,12 +422,12 @@ def fill(w):
               "shape_square_mask": square, "triangle_mask": triangle, "shape_rhombus_mask": rhombus}
     for name in MASKS:
         rel = "Textures/Masks/" + name
-        if not w.has(rel, PICTURE_EXT):
+        if not w.skip(rel) and not w.has(rel, PICTURE_EXT):
             w.put(rel + ".png", shape_png(128, shapes[name], alpha=150))
 
     for name, material in MATERIALS.items():
         rel = "Materials/" + name
-        if not w.has(rel, JSON_EXT):
+        if not w.skip(rel) and not w.has(rel, JSON_EXT):
             w.put(rel + ".json", (json.dumps(material) + "\n").encode())
 
     for row in shop:
@@ -411,12 +437,12 @@ def fill(w):
                     ("Textures/Shop/" + row["NAME"], 96, square),
                     ("Textures/Preview_Skin/" + row["VIEW"], 128, circle(0.8))]
         for rel, size, shape in pictures:
-            if not w.has(rel, PICTURE_EXT):
+            if not w.skip(rel) and not w.has(rel, PICTURE_EXT):
                 w.put(rel + ".png", shape_png(size, shape, color))
 
     for row in levels:
         rel = "Textures/IconLevels/" + row["ID_LEVEL"]
-        if not w.has(rel, PICTURE_EXT):
+        if not w.skip(rel) and not w.has(rel, PICTURE_EXT):
             w.put(rel + ".png", level_icon(PALETTE[int(row["ID_LEVEL"]) % len(PALETTE)]))
 
     fixtures = os.path.join(ROOT, "tests", "fixtures")
