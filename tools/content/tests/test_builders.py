@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from vornelle_content import packs, score  # noqa: E402
+from vornelle_content import packs, paths, score, stamp  # noqa: E402
 
 HEADER = "title T\ntempo 120\nbars 2\nchords C | Am\n"
 
@@ -85,6 +85,69 @@ class PackTest(unittest.TestCase):
                     self.assertEqual(f["size"], len(body))
                     self.assertEqual(f["sha256"], hashlib.sha256(body).hexdigest())
             self.assertEqual([f["name"] for f in manifest["files"]], ["1_pulse", "2_bass"])
+
+
+class StampTest(unittest.TestCase):
+    """The up-to-date check over a small fake repository."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        root = self.tmp.name
+        self.saved = {k: getattr(paths, k) for k in ("ROOT", "TOOL", "STAMP", "DATAS", "OUTPUT_FOLDERS")}
+        paths.ROOT = root
+        paths.TOOL = os.path.join(root, "tools", "content")
+        paths.STAMP = os.path.join(paths.TOOL, "content.stamp.json")
+        paths.DATAS = os.path.join(root, "data", "Resources", "Datas")
+        paths.OUTPUT_FOLDERS = [os.path.join(root, "data", "Resources", "Textures")]
+        self.write("tools/content/build.py", "builder")
+        self.write("tools/content/sources/tables/skins.tsv", "skins")
+        self.write("data/Resources/Textures/Shop/ball_1.png", "picture")
+        groups = {}
+        for group in stamp.GROUPS:
+            outputs = {}
+            if group == "pictures":
+                outputs["data/Resources/Textures/Shop/ball_1.png"] = stamp.sha256_file(
+                    os.path.join(root, "data/Resources/Textures/Shop/ball_1.png"))
+            groups[group] = {"inputs": stamp.inputs_digest(group), "outputs": outputs}
+        stamp.save({"groups": groups})
+
+    def tearDown(self):
+        for k, v in self.saved.items():
+            setattr(paths, k, v)
+        self.tmp.cleanup()
+
+    def write(self, rel, text):
+        full = os.path.join(paths.ROOT, rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as fh:
+            fh.write(text)
+
+    def test_a_fresh_build_passes(self):
+        self.assertEqual(stamp.check(), [])
+
+    def test_a_changed_source_makes_its_groups_stale(self):
+        self.write("tools/content/sources/tables/skins.tsv", "skins, edited")
+        problems = stamp.check()
+        self.assertTrue(any(p.startswith("pictures: sources changed") for p in problems), problems)
+        self.assertFalse(any(p.startswith("audio:") for p in problems), problems)
+
+    def test_builder_code_counts_as_a_source_of_every_group(self):
+        self.write("tools/content/build.py", "builder, edited")
+        self.assertEqual(len(stamp.check()), len(stamp.GROUPS))
+
+    def test_hand_edited_missing_and_stray_artefacts_are_reported(self):
+        self.write("data/Resources/Textures/Shop/ball_1.png", "touched up")
+        self.write("data/Resources/Textures/Shop/extra.png", "stray")
+        problems = stamp.check()
+        self.assertTrue(any("ball_1.png was changed by hand" in p for p in problems), problems)
+        self.assertTrue(any("extra.png is not built" in p for p in problems), problems)
+        os.remove(os.path.join(paths.ROOT, "data/Resources/Textures/Shop/ball_1.png"))
+        self.assertTrue(any("ball_1.png is missing" in p for p in stamp.check()))
+
+    def test_tests_and_caches_are_not_sources(self):
+        self.write("tools/content/tests/test_x.py", "a test")
+        self.write("tools/content/vornelle_content/__pycache__/x.pyc", "cache")
+        self.assertEqual(stamp.check(), [])
 
 
 if __name__ == "__main__":

@@ -13,13 +13,14 @@ COMMON = ["build.py", "vornelle_content/__init__.py", "vornelle_content/paths.py
 
 # Inputs of each group, as patterns relative to tools/content. A change to any of them makes the group stale.
 GROUPS = {
-    "tables": COMMON + ["vornelle_content/tables.py", "vornelle_content/score.py", "sources/tables/*",
-                        "sources/songs/*", "sources/sfx/*"],
+    "tables": COMMON + ["vornelle_content/tables.py", "vornelle_content/score.py", "sources/tables/*.tsv",
+                        "sources/songs/*.score", "sources/sfx/*.score"],
     "audio": COMMON + ["vornelle_content/score.py", "vornelle_content/midi.py", "vornelle_content/render.py",
-                       "vornelle_content/songs.py", "vornelle_content/packs.py", "sources/songs/*",
-                       "sources/music/*", "sources/sfx/*", "sources/packs/*"],
-    "pictures": COMMON + ["vornelle_content/pictures/*", "vornelle_content/tables.py", "sources/tables/skins.tsv"],
-    "fonts": COMMON + ["vornelle_content/fonts.py", "sources/tables/texts.tsv", "sources/fonts/*"],
+                       "vornelle_content/songs.py", "vornelle_content/packs.py", "vornelle_content/tables.py",
+                       "sources/songs/*.score", "sources/music/*.score", "sources/sfx/*.score",
+                       "sources/packs/*.score"],
+    "pictures": COMMON + ["vornelle_content/pictures/*.py", "vornelle_content/tables.py", "sources/tables/skins.tsv"],
+    "fonts": COMMON + ["vornelle_content/fonts.py", "vornelle_content/tables.py", "sources/tables/texts.tsv"],
 }
 
 
