@@ -11,6 +11,7 @@
 #include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -48,6 +49,24 @@ void GivePictures(vn::GameObject& root, bool skipBackground) {
     if (skipBackground && renderer->gameObject()->parent() == &root) continue;
     renderer->sprite = DiscSprite();
   }
+}
+
+// A two-second loop with one soft blip, placed and pitched by the track's number, so that the tracks a turn
+// unmutes can be heard adding up.
+std::shared_ptr<vn::AudioClip> ToneTrack(int track, const std::string& name) {
+  const int rate = vn::MIXER_SAMPLE_RATE;
+  std::vector<float> samples(static_cast<size_t>(2 * rate) * 2, 0.0f);
+  const double frequency = 220.0 * std::pow(2.0, (track - 1) * 4 / 12.0);
+  const int start = ((track - 1) % 4) * rate / 2;
+  const int length = rate / 5;
+  for (int i = 0; i < length; ++i) {
+    double t = static_cast<double>(i) / rate;
+    float v = static_cast<float>(0.25 * std::sin(2 * vn::kPi * frequency * t) * std::exp(-t * 18));
+    size_t at = static_cast<size_t>((start + i) % (2 * rate)) * 2;
+    samples[at] += v;
+    samples[at + 1] += v;
+  }
+  return std::make_shared<vn::AudioClip>(name, std::move(samples));
 }
 
 std::shared_ptr<vn::Material> LineMaterial(const char* name, vn::Color color, float width) {
@@ -92,6 +111,12 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
   }
   levelTemplate_ = loaded.level;
   GivePictures(*levelTemplate_, true);
+  if (const MusicLevelsData* music = resources.GetMusicLevel(levelTemplate_->GetComponent<LevelController>()->id)) {
+    auto song = resources.musicsData.find(music->idMusic);
+    if (song != resources.musicsData.end())
+      for (size_t k = 0; k < song->second.audios.size(); ++k)
+        song->second.audios[k] = ToneTrack(static_cast<int>(k + 1), "track_" + std::to_string(k + 1));
+  }
 
   vn::GameObject* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";
