@@ -139,6 +139,23 @@ TEST_F(TurnEngineTest, ContentFaultsAreLoggedWhenTheTurnIsReleasedAndPlayGoesOn)
   EXPECT_TRUE(level->isFullBall);
 }
 
+TEST_F(TurnEngineTest, LineNumbersOutsideTheLevelAreLoggedAndSkipped) {
+  vn::LogCapture log;
+  ASSERT_TRUE(StartLevel("two_meet", EGameMode::NORMAL, 1, [](LevelController& l) {
+    l.turns = {TurnInfo{{}, {9}}, TurnInfo{{}, {0, 2}}};
+    l.lineBallsAuto = {3};
+    l.linesRotate = {LineRotate{7, 4, true}};
+  }));
+  EXPECT_TRUE(log.Contains("auto-beat line 3 is outside 1..2"));
+  EXPECT_TRUE(log.Contains("spinning line 7 is outside 1..2"));
+  EXPECT_TRUE(log.Contains("marker 9 is outside 1..2"));
+  Tap();
+  EXPECT_TRUE(level->ballsActive.empty());
+  Tap();
+  ASSERT_EQ(level->ballsActive.size(), 1u) << "the valid line of the turn is still released";
+  EXPECT_TRUE(level->isFullBall);
+}
+
 TEST_F(TurnEngineTest, SpaceKeyStopsTheCountdownAtItsNextTick) {
   ASSERT_TRUE(StartLevel("one_turn"));
   Tap();
