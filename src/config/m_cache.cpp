@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
+#include "platform/resources/resource_preloader.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/field_table.h"
 
@@ -46,6 +47,18 @@ void LoadNamed(std::string_view kind, const std::string& folder, Map& into) {
   for (auto& [name, asset] : LoadAll<Asset>(kind, folder))
     if (asset) into.emplace(name, asset);
 }
+
+template <class Map>
+void TakeNamed(vn::ResourcePreloader& preloader, const std::string& kind, const std::string& folder, Map& into) {
+  using Asset = typename Map::mapped_type::element_type;
+  for (auto& entry : preloader.Take(kind, folder))
+    if (entry.asset) into.emplace(entry.name, std::static_pointer_cast<Asset>(entry.asset));
+}
+
+// Folders of pictures and sounds that only the cache reads, decoded side by side on worker threads. The
+// skin pictures are left to the main store: the beat templates name them, so they are shared from there.
+const char* const SPRITE_FOLDERS[] = {"Textures/IconLevels", "Textures/Preview_Skin", "Textures/Shop"};
+const char* const AUDIO_FOLDERS[] = {"Sounds/SFX", "Sounds/MusicsBG"};
 
 }  // namespace
 
@@ -127,14 +140,18 @@ vn::Routine MCache::Loading() {
   co_await vn::WaitForSeconds(0.18f);
 
   if (GameController* game = GameController::Instance()) game->HideLogo();
-  for (auto& [name, icon] : LoadAll<vn::Sprite>("sprite", "Textures/IconLevels"))
-    if (icon) imgIconLevels.emplace(ParseLevelId(name), icon);
-  LoadNamed("sprite", "Textures/Preview_Skin", imgItemsViewShop);
+  // The maps are still filled in the order below, each from the list a plain load of its folder gives.
+  vn::ResourcePreloader preloader(vn::ResourceStore::Instance().Root());
+  for (const char* folder : SPRITE_FOLDERS) preloader.Start("sprite", folder);
+  for (const char* folder : AUDIO_FOLDERS) preloader.Start("audio", folder);
+  for (auto& entry : preloader.Take("sprite", "Textures/IconLevels"))
+    if (entry.asset) imgIconLevels.emplace(ParseLevelId(entry.name), std::static_pointer_cast<vn::Sprite>(entry.asset));
+  TakeNamed(preloader, "sprite", "Textures/Preview_Skin", imgItemsViewShop);
   for (auto& [name, item] : LoadAll<vn::GameObject>("prefab", "Prefabs/UIs/UIScreens/UIMainMenu/ScrollLevel")) {
     if (item && levelsUItem.emplace(name, item.get()).second) templates_.push_back(item);
   }
-  LoadNamed("audio", "Sounds/SFX", sfx);
-  LoadNamed("audio", "Sounds/MusicsBG", musicBG);
+  TakeNamed(preloader, "audio", "Sounds/SFX", sfx);
+  TakeNamed(preloader, "audio", "Sounds/MusicsBG", musicBG);
   for (auto& [name, root] : LoadAll<vn::GameObject>("prefab", "Prefabs/Players/PlayerBalls")) {
     BallBase* ball = root ? root->GetComponent<BallBase>() : nullptr;
     if (!ball) {
@@ -144,7 +161,7 @@ vn::Routine MCache::Loading() {
     if (playerBalls.emplace(ball->id, ball).second) templates_.push_back(root);
   }
   LoadNamed("sprite", "Textures/Characters", imgBalls);
-  LoadNamed("sprite", "Textures/Shop", imgItemsShop);
+  TakeNamed(preloader, "sprite", "Textures/Shop", imgItemsShop);
   LoadNamed("material", "Materials", materials);
   if (IsRegistered()) {
     GameResources& shared = GameResources::Instance();
@@ -208,13 +225,21 @@ void MCache::UpdateMusicLevel(int32_t id, std::vector<std::shared_ptr<vn::AudioC
 }
 
 void MCache::LoadLocalMusics() {
+  auto folderOf = [](const LocalSong& local) { return std::string("Sounds/MusicSounds/Locals/") + local.name; };
+  // A second call fails on the first song, before anything is read.
+  const LocalSong& first = LocalSongs().front();
+  if (musicsData.count(first.id) != 0)
+    throw std::logic_error("MCache: song " + std::to_string(first.id) + " (" + first.name +
+                           ") is loaded already; the packaged songs are loaded once");
+  vn::ResourcePreloader preloader(vn::ResourceStore::Instance().Root());
+  for (const LocalSong& local : LocalSongs()) preloader.Start("audio", folderOf(local));
   for (const LocalSong& local : LocalSongs()) {
     if (musicsData.count(local.id) != 0)
       throw std::logic_error("MCache: song " + std::to_string(local.id) + " (" + local.name +
                              ") is loaded already; the packaged songs are loaded once");
     MusicData song(local.id, local.name, {});
-    for (auto& [name, clip] : LoadAll<vn::AudioClip>("audio", std::string("Sounds/MusicSounds/Locals/") + local.name))
-      if (clip) song.audios.push_back(clip);
+    for (auto& entry : preloader.Take("audio", folderOf(local)))
+      if (entry.asset) song.audios.push_back(std::static_pointer_cast<vn::AudioClip>(entry.asset));
     AddSong(std::move(song));
   }
 }
