@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "audio/sound_controller.h"
+#include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/camera_controller.h"
@@ -95,16 +96,21 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
                                                : fs::path(options.beatsFolder);
   GameResources& resources = GameResources::Instance();
   resources.Clear();
-  store_ = std::make_unique<vn::ResourceStore>(beats.parent_path().string());
-  if (LevelTemplateFile::LoadBeatTemplates(*store_, beats.filename().string()) == 0) {
-    *error = "no beat templates in " + beats.string();
-    return false;
+  if (options.useCache) {
+    if (!LoadCache(scene, loop, error)) return false;
+  } else {
+    store_ = std::make_unique<vn::ResourceStore>(beats.parent_path().string());
+    if (LevelTemplateFile::LoadBeatTemplates(*store_, beats.filename().string()) == 0) {
+      *error = "no beat templates in " + beats.string();
+      return false;
+    }
   }
   for (auto& [id, ball] : resources.playerBalls) GivePictures(*ball->gameObject(), false);
-  resources.materials["line_show"] = LineMaterial("line_show", vn::Color{1, 1, 1, 1}, 1.6f);
-  resources.materials["line_hide"] = LineMaterial("line_hide", vn::Color{0.45f, 0.45f, 0.55f, 1}, 1.0f);
+  resources.materials.emplace("line_show", LineMaterial("line_show", vn::Color{1, 1, 1, 1}, 1.6f));
+  resources.materials.emplace("line_hide", LineMaterial("line_hide", vn::Color{0.45f, 0.45f, 0.55f, 1}, 1.0f));
 
-  LevelTemplateFile::Loaded loaded = LevelTemplateFile::Load(options.levelFile, store_.get());
+  vn::PrefabAssets* assets = store_ ? static_cast<vn::PrefabAssets*>(store_.get()) : &vn::ResourceStore::Instance();
+  LevelTemplateFile::Loaded loaded = LevelTemplateFile::Load(options.levelFile, assets);
   if (!loaded.level) {
     *error = loaded.error;
     return false;
@@ -113,7 +119,8 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
   GivePictures(*levelTemplate_, true);
   if (const MusicLevelsData* music = resources.GetMusicLevel(levelTemplate_->GetComponent<LevelController>()->id)) {
     auto song = resources.musicsData.find(music->idMusic);
-    if (song != resources.musicsData.end())
+    bool packaged = cache_ && cache_->IsMusicLevelLoaded(music->idMusic);  // a real song: keep it
+    if (song != resources.musicsData.end() && !packaged)
       for (size_t k = 0; k < song->second.audios.size(); ++k)
         song->second.audios[k] = ToneTrack(static_cast<int>(k + 1), "track_" + std::to_string(k + 1));
   }
@@ -146,6 +153,18 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
   watchHook_ = loop.AddHook(vn::FrameLoop::Phase::AfterLateUpdate, [this] {
     if (endedAfter_ < 0 && Ended()) endedAfter_ = Elapsed();
   });
+  return true;
+}
+
+bool LevelPlayer::LoadCache(vn::Scene& scene, vn::FrameLoop& loop, std::string* error) {
+  cache_ = scene.CreateObject("MCache")->AddComponent<MCache>();
+  // The cache spreads its loading over a few frames, a 0.18 s wait among them; run those frames now.
+  for (int frame = 0; frame < 120 && !cache_->LoadDone(); ++frame) loop.Advance(1.0 / 60.0);
+  if (!cache_->LoadDone()) {
+    *error = "the packaged resources did not finish loading (the log says why)";
+    return false;
+  }
+  if (!cache_->IsMusicLevelLoaded(MCache::LocalSongs().front().id)) cache_->LoadLocalMusics();
   return true;
 }
 

@@ -14,6 +14,7 @@ class Scene;
 }  // namespace vn
 class GameController;
 class LevelController;
+class MCache;
 
 namespace app {
 
@@ -27,6 +28,9 @@ class LevelPlayer {
     std::string beatsFolder;  ///< empty: the "beats" folder beside the level's folder
     int gameMode = -1;        ///< -1: the mode the file names, else NORMAL
     int skin = 1;
+    /// Load the packaged resources through the resource cache first: the level's song, the beat templates
+    /// and the line materials come from there (beatsFolder is then not read).
+    bool useCache = false;
   };
 
   LevelPlayer();
@@ -52,7 +56,11 @@ class LevelPlayer {
   std::string Summary() const;
 
  private:
+  /// Runs the cache's loading to its end; false with `error` set when it does not get there.
+  bool LoadCache(vn::Scene& scene, vn::FrameLoop& loop, std::string* error);
+
   std::unique_ptr<vn::ResourceStore> store_;
+  MCache* cache_ = nullptr;
   std::shared_ptr<vn::GameObject> levelTemplate_;
   GameController* game_ = nullptr;
   LevelController* level_ = nullptr;

@@ -18,6 +18,7 @@ void SetupSandbox(CLI::App& cli) {
   cmd->add_option("--frames", options->frames, "Close after this many frames");
   cmd->add_option("--capture", options->capturePath, "Save the last frame shown to this PNG file");
   auto level = std::make_shared<app::LevelPlayer::Options>();
+  level->useCache = true;  // the packaged songs, beat templates and materials
   cmd->add_option("--level", level->levelFile, "Play this level template (a click, a touch or Enter taps)")
       ->check(CLI::ExistingFile);
   cmd->add_option("--mode", level->gameMode, "With --level: 0 NORMAL, 1 WORM_V1, 2 WORM_V2")->check(CLI::Range(0, 2));
