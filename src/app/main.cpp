@@ -5,8 +5,7 @@
 #include <string>
 
 #include "app/command_registry.h"
-#include "app/demo_scene.h"
-#include "app/sandbox_overlay.h"
+#include "app/level_run.h"
 #include "app/window_runner.h"
 #include "platform/backend/game_host.h"
 #include "platform/core/log.h"
@@ -19,6 +18,8 @@ int main(int argc, char** argv) {
   app::WindowRunner::Options window;
   cli.add_option("--frames", window.frames, "Close the window after this many frames");
   cli.add_option("--capture", window.capturePath, "Save the last frame shown to this PNG file");
+  int firstLevel = 1;
+  cli.add_option("--level", firstLevel, "Start at this level")->check(CLI::Range(1, 200));
   // Set before parsing: subcommands run from inside parse().
   cli.parse_complete_callback([&] { vn::Log::SetDebugEnabled(debug); });
   for (const auto& setup : app::CommandRegistry::All()) setup(cli);
@@ -29,17 +30,13 @@ int main(int argc, char** argv) {
   }
   if (!cli.get_subcommands().empty()) return 0;
 
-  // The game scene joins here once it exists; until then the window shows the sandbox.
-  std::vector<app::SandboxBeat*> beats;
+  // Until the menus exist the game plays its levels in order: a win moves on, a loss retries.
+  app::LevelRun run(firstLevel);
   return app::WindowRunner::Run(
       window,
       [&](vn::GameHost& host) {
-        beats = app::DemoScene::Build(host.scene());
-        app::SandboxOverlay::Install(host, beats);
+        std::string error;
+        if (!run.Start(host, &error)) throw std::runtime_error(error);
       },
-      [&](vn::GameHost& host) {
-        return "headless: " + std::to_string(host.loop().time().frameCount) + " frames, " +
-               std::to_string(beats.size()) + " beats, " + std::to_string(app::DemoScene::ContactCount(beats) / 2) +
-               " contacts";
-      });
+      [&](vn::GameHost&) { return "headless: " + run.Summary(); }, [&](vn::GameHost&) { run.Stop(); });
 }

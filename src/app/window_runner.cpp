@@ -12,7 +12,8 @@
 namespace app {
 
 int WindowRunner::Run(const Options& options, const std::function<void(vn::GameHost&)>& build,
-                      const std::function<std::string(vn::GameHost&)>& summary) {
+                      const std::function<std::string(vn::GameHost&)>& summary,
+                      const std::function<void(vn::GameHost&)>& finish) {
   vn::TtfGlyphProvider glyphs;
   vn::IGlyphProvider::SetCurrent(&glyphs);
   std::string why;
@@ -25,6 +26,7 @@ int WindowRunner::Run(const Options& options, const std::function<void(vn::GameH
     build(host);
     host.RunSimulated(options.headlessSeconds);
     std::printf("%s\n", summary(host).c_str());
+    if (finish) finish(host);
     return 0;
   }
   int code = 0;
@@ -43,6 +45,7 @@ int WindowRunner::Run(const Options& options, const std::function<void(vn::GameH
         code = 1;
       }
     }
+    if (finish) finish(host);
   }
   vn::IGlyphProvider::SetCurrent(nullptr);
   return code;

@@ -19,8 +19,10 @@ class WindowRunner {
   };
   /// `build` fills the host's scene; `summary` gives the line printed after a headless run.
   /// Returns the process exit code.
+  /// `finish`, when given, runs while the host is still alive, after the last frame.
   static int Run(const Options& options, const std::function<void(vn::GameHost&)>& build,
-                 const std::function<std::string(vn::GameHost&)>& summary);
+                 const std::function<std::string(vn::GameHost&)>& summary,
+                 const std::function<void(vn::GameHost&)>& finish = nullptr);
 };
 
 }  // namespace app
