@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 
@@ -45,6 +47,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool live_ = false;  // awake, enabled and in an active hierarchy: OnEnable has run
   bool destroyed_ = false;
+  uint8_t frameCallbacks_ = 0;  // the per-frame callbacks worth calling; set when it goes live
   int liveIndex_ = -1;
   Scene* scene_ = nullptr;
 };

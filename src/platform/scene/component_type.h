@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,12 @@ struct FieldInfo {
   std::function<void(Component&, const RefRemap&)> remap;  ///< empty unless the field holds references
 };
 
+/// Bits of ComponentType::frameCallbacks.
+inline constexpr uint8_t CALLS_FIXED_UPDATE = 1;
+inline constexpr uint8_t CALLS_UPDATE = 2;
+inline constexpr uint8_t CALLS_LATE_UPDATE = 4;
+inline constexpr uint8_t CALLS_EVERY_FRAME = CALLS_FIXED_UPDATE | CALLS_UPDATE | CALLS_LATE_UPDATE;
+
 /// Registry entry of a component type: its name, factory and the field table that serves
 /// prefab loading, saving and reference remapping after a clone.
 class ComponentType {
@@ -35,6 +43,12 @@ class ComponentType {
   std::function<std::unique_ptr<Component>()> create;  ///< empty for abstract types
   std::vector<FieldInfo> fields;                       ///< base-class fields first
   const ComponentType* base = nullptr;
+  /// The C++ type the entry was made for; a subclass that declares no entry of its own reports its
+  /// parent's entry, and is told apart by this.
+  const std::type_info* cppType = nullptr;
+  /// Which per-frame callbacks of Behaviour the type (or a base between it and Behaviour) overrides, so
+  /// the frame passes can skip the rest. All bits when unknown.
+  uint8_t frameCallbacks = CALLS_EVERY_FRAME;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   bool IsA(const ComponentType& other) const;

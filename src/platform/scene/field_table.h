@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_math.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/component.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/prefab.h"
@@ -100,10 +101,31 @@ class FieldTable {
   std::vector<FieldInfo>& out_;
 };
 
+namespace detail {
+// `&T::F` names Behaviour::F unless some class from Behaviour down to T declares F. An override that
+// cannot be named from here (not public) counts as an override.
+#define VN_INHERITS_CALLBACK(F)                                                            \
+  template <class T>                                                                       \
+  constexpr bool Inherits##F() {                                                           \
+    if constexpr (requires { &T::F; }) return std::is_same_v<decltype(&T::F), void (Behaviour::*)()>; \
+    else return false;                                                                     \
+  }
+VN_INHERITS_CALLBACK(FixedUpdate)
+VN_INHERITS_CALLBACK(Update)
+VN_INHERITS_CALLBACK(LateUpdate)
+#undef VN_INHERITS_CALLBACK
+}  // namespace detail
+
 template <class T>
 ComponentType ComponentType::Make() {
   ComponentType type;
   type.name = T::kTypeName;
+  type.cppType = &typeid(T);
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    type.frameCallbacks = static_cast<uint8_t>((detail::InheritsFixedUpdate<T>() ? 0 : CALLS_FIXED_UPDATE) |
+                                               (detail::InheritsUpdate<T>() ? 0 : CALLS_UPDATE) |
+                                               (detail::InheritsLateUpdate<T>() ? 0 : CALLS_LATE_UPDATE));
+  }
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     type.create = [] { return std::unique_ptr<Component>(new T()); };
   }

@@ -9,7 +9,16 @@
 
 namespace vn {
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
+namespace {
+uint64_t NextComponentsStamp() {
+  static uint64_t next = 0;  // main-thread only, like the scene
+  return ++next;
+}
+}  // namespace
+
+GameObject::GameObject(std::string n) : name(std::move(n)), componentsStamp_(NextComponentsStamp()) {}
+
+void GameObject::ComponentsChanged() { componentsStamp_ = NextComponentsStamp(); }
 
 GameObject::~GameObject() {
   // Children before components, newest first, so that nothing outlives what it was attached to.
@@ -159,6 +168,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   raw->gameObject_ = this;
   if (auto* b = dynamic_cast<Behaviour*>(raw)) b->scene_ = scene_;
   components_.push_back(std::move(component));
+  ComponentsChanged();
   if (scene_) scene_->ComponentAdded(*this, *raw);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ class GameObject final : public Object {
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Changes whenever a component is attached or removed, so lookups of a sibling can be cached. Never 0,
+  /// never shared with another object.
+  uint64_t ComponentsStamp() const { return componentsStamp_; }
 
  private:
   friend class Scene;
@@ -108,8 +112,10 @@ class GameObject final : public Object {
   bool IsActiveForSearch() const { return scene_ ? activeInHierarchy_ : activeSelf_; }
   void SetSceneRecursive(Scene* scene);
   bool ComputeActiveInHierarchy() const;
+  void ComponentsChanged();
 
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsStamp_;
   std::vector<std::unique_ptr<GameObject>> children_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
@@ -160,6 +161,9 @@ void Scene::AwakeBehaviour(Behaviour& b) {
 }
 
 void Scene::EnableBehaviour(Behaviour& b) {
+  // Most behaviours have no per-frame work; the passes skip those whose type is known not to override it.
+  const ComponentType& type = b.Type();
+  b.frameCallbacks_ = type.cppType && typeid(b) == *type.cppType ? type.frameCallbacks : CALLS_EVERY_FRAME;
   b.live_ = true;
   b.scene_ = this;
   b.liveIndex_ = static_cast<int>(live_.size());
@@ -200,7 +204,8 @@ void Scene::RunFixedUpdate() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (b && b->started_) Dispatch(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    if (!b || !b->started_ || !(b->frameCallbacks_ & CALLS_FIXED_UPDATE)) continue;
+    Dispatch(b, "FixedUpdate", [b] { b->FixedUpdate(); });
   }
   --iterating_;
   CompactLive();
@@ -224,7 +229,8 @@ void Scene::RunUpdate() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (b && b->started_) Dispatch(b, "Update", [b] { b->Update(); });
+    if (!b || !b->started_ || !(b->frameCallbacks_ & CALLS_UPDATE)) continue;
+    Dispatch(b, "Update", [b] { b->Update(); });
   }
   --iterating_;
   CompactLive();
@@ -235,7 +241,8 @@ void Scene::RunLateUpdate() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (b && b->started_) Dispatch(b, "LateUpdate", [b] { b->LateUpdate(); });
+    if (!b || !b->started_ || !(b->frameCallbacks_ & CALLS_LATE_UPDATE)) continue;
+    Dispatch(b, "LateUpdate", [b] { b->LateUpdate(); });
   }
   --iterating_;
   CompactLive();
@@ -344,7 +351,10 @@ void Scene::DestroyComponentNow(Component& component) {
   if (!go) return;
   auto& list = go->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    go->ComponentsChanged();
+  }
 }
 
 int Scene::AddDestroyListener(std::function<void(const Object&)> listener) {

@@ -1,38 +1,96 @@
 #include "platform/scene/transform.h"
 
+#include <cstring>
+
 #include "platform/scene/game_object.h"
 
 namespace vn {
+
+namespace {
+// Stamps are unique across all transforms, so a transform freed and another made at its address never
+// passes for its predecessor. Main-thread only, like the scene.
+uint64_t NextStamp() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 Transform* Transform::parent() const {
   GameObject* p = owner_ ? owner_->parent() : nullptr;
   return p ? &p->transform : nullptr;
 }
 
-Mat4 Transform::LocalToWorld() const {
-  Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
+uint64_t Transform::Validate() const {
   const Transform* p = parent();
-  return p ? p->LocalToWorld() * local : local;
+  const uint64_t parentStamp = p ? p->Validate() : 0;
+  Cache& c = cache_;
+  if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && SameBits(c.position, localPosition) &&
+      SameBits(c.rotation, localRotation) && SameBits(c.scale, localScale))
+    return c.stamp;
+  Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
+  c.world = p ? p->cache_.world * local : local;
+  c.position = localPosition;
+  c.rotation = localRotation;
+  c.scale = localScale;
+  c.parent = p;
+  c.parentStamp = parentStamp;
+  c.hasInverse = false;
+  c.hasRotation = false;
+  c.stamp = NextStamp();
+  return c.stamp;
+}
+
+const Mat4& Transform::World() const {
+  Validate();
+  return cache_.world;
+}
+
+const Mat4& Transform::WorldInverse() const {
+  Validate();
+  if (!cache_.hasInverse) {
+    cache_.inverse = cache_.world.InverseAffine();
+    cache_.hasInverse = true;
+  }
+  return cache_.inverse;
+}
+
+const Quat& Transform::ValidatedRotation() const {
+  if (!cache_.hasRotation) {
+    const Transform* p = cache_.parent;
+    cache_.worldRotation = p ? (p->ValidatedRotation() * localRotation).Normalized() : localRotation;
+    cache_.hasRotation = true;
+  }
+  return cache_.worldRotation;
+}
+
+const Quat& Transform::WorldRotation() const {
+  Validate();
+  return ValidatedRotation();
 }
 
 Vec3 Transform::Position() const {
   const Transform* p = parent();
-  return p ? p->LocalToWorld().MultiplyPoint(localPosition) : localPosition;
+  return p ? p->World().MultiplyPoint(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
-  localPosition = p ? p->WorldToLocal().MultiplyPoint(world) : world;
+  localPosition = p ? p->WorldInverse().MultiplyPoint(world) : world;
 }
 
 Quat Transform::Rotation() const {
   const Transform* p = parent();
-  return p ? (p->Rotation() * localRotation).Normalized() : localRotation;
+  return p ? (p->WorldRotation() * localRotation).Normalized() : localRotation;
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
-  localRotation = p ? (p->Rotation().Inverse() * world).Normalized() : world;
+  localRotation = p ? (p->WorldRotation().Inverse() * world).Normalized() : world;
 }
 
 Vec3 Transform::LossyScale() const {

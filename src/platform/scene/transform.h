@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace vn {
@@ -31,10 +33,10 @@ class Transform {
   /// Product of the scales up the chain (exact without rotated non-uniform parents).
   Vec3 LossyScale() const;
 
-  Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
-  Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
+  Mat4 LocalToWorld() const { return World(); }
+  Mat4 WorldToLocal() const { return WorldInverse(); }
+  Vec3 TransformPoint(Vec3 local) const { return World().MultiplyPoint(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return WorldInverse().MultiplyPoint(world); }
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -43,8 +45,37 @@ class Transform {
   void Rotate(Vec3 degrees) { localRotation = (localRotation * Quat::Euler(degrees)).Normalized(); }
   void Translate(Vec3 delta) { localPosition += delta; }
 
+  /// Changes whenever the world matrix may have changed (this object's local values or any parent's,
+  /// or its place in the tree); equal stamps mean bit-identical world values. Never 0, never reused.
+  uint64_t WorldStamp() const { return Validate(); }
+
  private:
+  // The world values are cached. The local fields are written directly all over the game, so there is no
+  // setter to invalidate on: each read checks the cache against the local values it was built from, bit
+  // for bit, up the whole chain. That check is far cheaper than rebuilding the matrices, and what it
+  // returns is exactly what a fresh walk would compute (same operations on the same inputs).
+  uint64_t Validate() const;
+  const Mat4& World() const;
+  const Mat4& WorldInverse() const;
+  const Quat& WorldRotation() const;
+  const Quat& ValidatedRotation() const;  // the chain must have been validated just before
+
+  struct Cache {
+    Vec3 position;  // the local values `world` was built from
+    Quat rotation;
+    Vec3 scale;
+    const Transform* parent = nullptr;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;  // 0: nothing cached
+    Mat4 world;
+    Mat4 inverse;
+    Quat worldRotation;
+    bool hasInverse = false;
+    bool hasRotation = false;
+  };
+
   GameObject* owner_;
+  mutable Cache cache_;
 };
 
 }  // namespace vn

@@ -40,6 +40,35 @@ void Recorder::Reflect(vn::FieldTable<Recorder>& f) {
 }
 VN_DEFINE_COMPONENT(Recorder)
 
+// Frame passes skip behaviours whose type has no per-frame work; these all have some, however declared.
+class FrameCounter : public vn::Behaviour {
+  VN_ABSTRACT_COMPONENT(FrameCounter, vn::Behaviour)
+  int fixed = 0, late = 0;
+  void LateUpdate() override { ++late; }  // inherited by the registered type below
+};
+void FrameCounter::Reflect(vn::FieldTable<FrameCounter>&) {}
+VN_DEFINE_COMPONENT(FrameCounter)
+
+class InheritsLate : public FrameCounter {
+  VN_COMPONENT(InheritsLate, FrameCounter)
+};
+void InheritsLate::Reflect(vn::FieldTable<InheritsLate>&) {}
+VN_DEFINE_COMPONENT(InheritsLate)
+
+class HiddenFixed : public FrameCounter {
+  VN_COMPONENT(HiddenFixed, FrameCounter)
+ private:
+  void FixedUpdate() override { ++fixed; }  // not public: cannot be looked at, so it counts as work
+};
+void HiddenFixed::Reflect(vn::FieldTable<HiddenFixed>&) {}
+VN_DEFINE_COMPONENT(HiddenFixed)
+
+// No entry of its own: it reports InheritsLate's, which has no FixedUpdate.
+class Unregistered : public InheritsLate {
+ public:
+  void FixedUpdate() override { ++fixed; }
+};
+
 class SceneTest : public vntest::EngineTest {
  protected:
   std::vector<std::string> events;
@@ -118,6 +147,21 @@ TEST_F(SceneTest, ThrowingUpdateIsLoggedAndTheFrameGoesOn) {
   Frame();
   EXPECT_EQ(good->updates, 2);
   EXPECT_TRUE(logs.Contains("bad.Recorder Update: boom"));
+}
+
+TEST_F(SceneTest, FramePassesCallEveryOverrideHoweverDeclared) {
+  vn::GameObject* o = scene.CreateObject("o");
+  auto* inherits = o->AddComponent<InheritsLate>();
+  auto* hidden = o->AddComponent<HiddenFixed>();
+  auto* unregistered = o->AddComponent<Unregistered>();
+  auto* recorder = o->AddComponent<Recorder>();
+  for (int i = 0; i < 3; ++i) Frame(loop.time().fixedDeltaTime);
+  EXPECT_EQ(inherits->late, 3) << "an override in a base class";
+  EXPECT_GE(hidden->fixed, 2) << "a private override";
+  EXPECT_EQ(hidden->late, 3);
+  EXPECT_EQ(unregistered->fixed, hidden->fixed) << "an override in a subclass without an entry of its own";
+  EXPECT_EQ(unregistered->late, 3);
+  EXPECT_EQ(recorder->updates, 3);
 }
 
 TEST_F(SceneTest, ReparentKeepsWorldOrLocalValues) {
