@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -39,14 +40,50 @@ class RotateCursor : public Behaviour {
 
   /// Orients the attached objects now.
   void Apply();
+  /// Whether Apply would write nothing new (nothing it reads from has changed since it last ran).
+  bool IsApplied() const;
   TranslateCursor* Translate() const;
 
   /// The world rotation for unit tangent `tangent`, plane normal `normal` and the offset (pure).
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees);
 
  private:
+  // What the last Apply was computed from (bit for bit) and what it wrote. A copy starts without.
+  struct Applied {
+    struct Written {
+      uint64_t parentStamp;
+      Quat localRotation;
+    };
+    bool valid = false;
+    uint32_t distanceBits = 0;
+    ObjectId curve;
+    uint32_t curveVersion = 0;
+    uint64_t lineStamp = 0;
+    Vec3 offsetAngle;
+    ECursorUpSpace upSpace = ECursorUpSpace::Local;
+    std::vector<Written> objects;
+
+    Applied() = default;
+    Applied(const Applied&) {}
+    Applied& operator=(const Applied&) {
+      valid = false;
+      return *this;
+    }
+  };
+
+  static Quat FrameRotation(Vec3 tangent, Vec3 normal, Quat offset);
+  /// Quat::Euler(offsetAngle), worked out again only when the angle changes.
+  Quat OffsetRotation();
+
   std::vector<Ref<GameObject>> attached_;
   bool warnedNoTangents_ = false;
+  mutable TranslateCursor* translate_ = nullptr;
+  mutable const GameObject* translateOwner_ = nullptr;
+  mutable uint64_t translateStamp_ = 0;
+  Vec3 offsetCachedFor_;
+  Quat offsetCached_;
+  bool hasOffsetCached_ = false;
+  Applied applied_;
 };
 
 void to_json(nlohmann::json& j, const ECursorUpSpace& space);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vn {
 
@@ -67,6 +68,20 @@ float SplinePath::DistanceToRatio(float distance) const {
 }
 
 void SplinePath::Locate(float distance, int& segment, float& t) const {
+  uint32_t bits;
+  std::memcpy(&bits, &distance, sizeof bits);
+  if (lastSegment_ >= 0 && bits == lastDistanceBits_) {
+    segment = lastSegment_;
+    t = lastT_;
+    return;
+  }
+  LocateUncached(distance, segment, t);
+  lastDistanceBits_ = bits;
+  lastSegment_ = segment;
+  lastT_ = t;
+}
+
+void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
   float d = WrapDistance(distance);
   // Last table entry at or below d; a run of equal entries (a segment of zero length) is skipped over.
   const int samples = static_cast<int>(table_.size()) - 1;

@@ -42,12 +42,18 @@ class SplinePath {
 
  private:
   void Locate(float distance, int& segment, float& t) const;
+  void LocateUncached(float distance, int& segment, float& t) const;
 
   std::vector<CubicBezier> segments_;
   // table_[k] = arc length from the start to parameter (k / N) of segment (k / N), N = SAMPLES_PER_SEGMENT,
   // plus one final entry for the end; non-decreasing.
   std::vector<float> table_;
   std::vector<uint8_t> uneven_;  // per table interval: needs a Newton step on t
+  // The last distance located and where it fell: a cursor and its rotate cursors ask for the same
+  // distance in turn. Compared bit for bit; main-thread only, like the components that hold paths.
+  mutable uint32_t lastDistanceBits_ = 0;
+  mutable int lastSegment_ = -1;  // -1: nothing located yet
+  mutable float lastT_ = 0;
   Vec3 single_;  // the first point; all there is of a one-point curve
   bool hasPoint_ = false;
   bool closed_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/spline/curve_math.h"
 #include "platform/spline/rotate_cursor.h"
+#include "platform/spline/spline_curve.h"
 
 namespace vn {
 
@@ -25,6 +27,36 @@ CurveMath* TranslateCursor::Math() const {
   m = GetComponent<CurveMath>();
   math_ = m;
   return m;
+}
+
+namespace {
+uint32_t Bits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+uint64_t ParentStamp(const GameObject& object) {
+  const Transform* p = object.transform.parent();
+  return p ? p->WorldStamp() : 0;
+}
+}  // namespace
+
+const std::vector<RotateCursor*>& TranslateCursor::Rotates() const {
+  const GameObject* self = gameObject();
+  if (!self) {
+    rotates_.clear();
+    rotatesOwner_ = nullptr;
+    return rotates_;
+  }
+  if (rotatesOwner_ != self || rotatesStamp_ != self->ComponentsStamp()) {
+    rotates_.clear();
+    for (const auto& c : self->components())
+      if (auto* rotate = dynamic_cast<RotateCursor*>(c.get())) rotates_.push_back(rotate);
+    rotatesOwner_ = self;
+    rotatesStamp_ = self->ComponentsStamp();
+  }
+  return rotates_;
 }
 
 void TranslateCursor::ResolveRatio() {
@@ -79,11 +111,16 @@ void TranslateCursor::Attach(GameObject* object) {
 void TranslateCursor::Detach(GameObject* object) {
   Ref<GameObject> ref(object);
   attached_.erase(std::remove(attached_.begin(), attached_.end(), ref), attached_.end());
+  placed_.valid = false;
 }
 
-void TranslateCursor::DetachAll() { attached_.clear(); }
+void TranslateCursor::DetachAll() {
+  attached_.clear();
+  placed_.valid = false;
+}
 
 void TranslateCursor::Place() {
+  placed_.valid = false;
   GameObject* self = gameObject();
   if (!self) return;
   CurveMath* m = Math();
@@ -95,21 +132,51 @@ void TranslateCursor::Place() {
     return;
   }
   ResolveRatio();
+  const SplineCurve* curve = m->Curve();
+  placed_.distanceBits = Bits(distance_);
+  placed_.curve = curve ? curve->Id() : ObjectId{};
+  placed_.curveVersion = curve ? curve->Version() : 0;
+  placed_.lineStamp = self->transform.WorldStamp();
+  placed_.objects.clear();
   if (!attached_.empty()) {
     Vec3 position = m->PositionAt(distance_);
     bool stale = false;
     for (const Ref<GameObject>& ref : attached_) {
-      if (GameObject* go = ref.Get())
+      if (GameObject* go = ref.Get()) {
         go->transform.SetPosition(position);
-      else
+        placed_.objects.push_back({ParentStamp(*go), go->transform.localPosition});
+      } else {
         stale = true;
+      }
     }
     if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
   }
-  for (const auto& c : self->components())
-    if (auto* rotate = dynamic_cast<RotateCursor*>(c.get())) rotate->Apply();
+  for (RotateCursor* rotate : Rotates()) rotate->Apply();
+  placed_.valid = placed_.objects.size() == attached_.size();
 }
 
-void TranslateCursor::LateUpdate() { Place(); }
+bool TranslateCursor::IsPlaced() const {
+  if (!placed_.valid || distanceRatio_ >= 0 || Bits(distance_) != placed_.distanceBits) return false;
+  const GameObject* self = gameObject();
+  const CurveMath* m = self ? Math() : nullptr;
+  if (!m) return false;
+  const SplineCurve* curve = m->Curve();
+  if ((curve ? curve->Id() : ObjectId{}) != placed_.curve || (curve ? curve->Version() : 0) != placed_.curveVersion)
+    return false;
+  if (self->transform.WorldStamp() != placed_.lineStamp || attached_.size() != placed_.objects.size()) return false;
+  for (size_t i = 0; i < attached_.size(); ++i) {
+    const GameObject* go = attached_[i].Get();
+    const Placement::Written& w = placed_.objects[i];
+    if (!go || ParentStamp(*go) != w.parentStamp || !SameBits(go->transform.localPosition, w.localPosition))
+      return false;
+  }
+  for (const RotateCursor* rotate : Rotates())
+    if (!rotate->IsApplied()) return false;
+  return true;
+}
+
+void TranslateCursor::LateUpdate() {
+  if (!IsPlaced()) Place();
+}
 
 }  // namespace vn

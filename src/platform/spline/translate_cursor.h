@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object.h"
 
@@ -8,11 +10,13 @@ namespace vn {
 
 class CurveMath;
 class GameObject;
+class RotateCursor;
 
 /// A point on the curve of its object, held as a distance along it (local curve units), that places the
 /// attached objects there: each time the distance is set and again every LateUpdate, so they follow a
 /// line that moves or spins. Rotate cursors on the same object are brought along at the same moments.
-/// Needs a CurveMath (and SplineCurve) on its object.
+/// Needs a CurveMath (and SplineCurve) on its object. LateUpdate leaves alone a cursor whose placement
+/// would write exactly what its objects already hold (nothing it reads from has changed).
 ///
 /// Prefab fields: "distance" (float), "distanceRatio" (0..1; when given it is turned into a distance once
 /// the curve is known and wins over "distance"; -1 means not given), "attached" (object paths).
@@ -41,13 +45,42 @@ class TranslateCursor : public Behaviour {
   void LateUpdate() override;
 
  private:
+  // What the last placement was computed from (bit for bit) and what it wrote. A copy starts without.
+  struct Placement {
+    struct Written {
+      uint64_t parentStamp;
+      Vec3 localPosition;
+    };
+    bool valid = false;
+    uint32_t distanceBits = 0;
+    ObjectId curve;
+    uint32_t curveVersion = 0;
+    uint64_t lineStamp = 0;
+    std::vector<Written> objects;
+
+    Placement() = default;
+    Placement(const Placement&) {}
+    Placement& operator=(const Placement&) {
+      valid = false;
+      return *this;
+    }
+  };
+
   void ResolveRatio();
+  /// The rotate cursors on this object, looked up again only when its components change.
+  const std::vector<RotateCursor*>& Rotates() const;
+  /// Whether Place would write nothing new.
+  bool IsPlaced() const;
 
   float distance_ = 0;
   float distanceRatio_ = -1;  // authored ratio not yet turned into a distance; < 0: none
   std::vector<Ref<GameObject>> attached_;
   mutable Ref<CurveMath> math_;  // cache, checked against our own object
   bool warnedNoMath_ = false;
+  mutable std::vector<RotateCursor*> rotates_;
+  mutable const GameObject* rotatesOwner_ = nullptr;
+  mutable uint64_t rotatesStamp_ = 0;
+  Placement placed_;
 };
 
 }  // namespace vn

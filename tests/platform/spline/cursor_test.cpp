@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/log_capture.h"
@@ -166,6 +168,88 @@ TEST_F(CursorTest, RotateCursorWaitsForTangents) {
   cursor->SetDistance(PI);
   EXPECT_EQ(picture->transform.Rotation(), vn::Quat{}) << "no tangents asked for: nothing turns";
   EXPECT_TRUE(log.Contains("computeTangents"));
+}
+
+// LateUpdate skips cursors whose inputs are all as they were; whatever changed, the objects must end up
+// exactly (bit for bit) where a forced placement puts them.
+TEST_F(CursorTest, LateUpdatePlacesAgainWhateverChangedSince) {
+  auto* rotate = line->AddComponent<vn::RotateCursor>();
+  rotate->offsetAngle = {0, -90, 0};
+  math->computeTangents = true;
+  cursor->Attach(beat);
+  rotate->Attach(picture);
+  cursor->SetDistance(1);
+  vn::GameObject* holder = nullptr;
+  vn::GameObject* beatHolder = nullptr;
+  struct Case {
+    const char* why;
+    std::function<void()> change;
+    bool putsBack = false;  // the objects were moved themselves: they go back where they were
+    bool turns = false;     // only what the rotate cursor does changes
+  } cases[] = {
+      {"the beat moved by someone else", [&] { beat->transform.localPosition = {50, 0, 0}; }, true},
+      {"the picture turned by someone else", [&] { picture->transform.Rotate({0, 0, 45}); }, true, true},
+      {"the beat turned by someone else", [&] { beat->transform.Rotate({0, 0, 60}); }, false, true},
+      {"a new parent of the beat alone",
+       [&] {
+         beatHolder = scene.CreateObject("beat holder", beat->parent());
+         beatHolder->transform.localPosition = {0, -1, 0};
+         beat->SetParent(beatHolder, true);
+       }},
+      {"that parent moved", [&] { beatHolder->transform.localPosition.x += 1; }},
+      {"that parent spun", [&] { beatHolder->transform.Rotate({0, 0, 10}); }},
+      {"the line moved", [&] { line->transform.localPosition.x += 1; }},
+      {"the line spun", [&] { line->transform.Rotate({0, 0, 20}); }},
+      {"the line tilted out of the world plane", [&] { line->transform.Rotate({30, 0, 0}); }},
+      {"a new parent of the line alone",
+       [&] {
+         holder = scene.CreateObject("holder", line->parent());
+         holder->transform.localPosition = {0, 1, 0};
+         line->SetParent(holder, false);
+       }},
+      {"the line's parent moved", [&] { holder->transform.localPosition.y += 1; }},
+      {"the line's parent spun", [&] { holder->transform.Rotate({0, 0, -30}); }},
+      {"the beat under another parent",
+       [&] {
+         beat->SetParent(holder, false);
+         beat->transform.localPosition = {};
+       }},
+      {"the curve rebuilt", [&] { curve->SetCircle(curve->Length() / (2 * PI) + 1); }},
+      {"the distance written as a ratio", [&] { cursor->SetDistanceRatio(std::fmod(cursor->DistanceRatio() + 0.3f, 1.0f)); }},
+      {"the offset angle", [&] { rotate->offsetAngle.z += 10; }, false, true},
+      {"the up space", [&] { rotate->upSpace = vn::ECursorUpSpace::World; }, false, true},
+  };
+  auto bitsOf = [&] {
+    std::string bits(sizeof(Vec3) + sizeof(vn::Quat), '\0');
+    std::memcpy(bits.data(), &beat->transform.localPosition, sizeof(Vec3));
+    std::memcpy(bits.data() + sizeof(Vec3), &picture->transform.localRotation, sizeof(vn::Quat));
+    return bits;
+  };
+  // With the rotate cursor, and without it (its checks must not be what catches a change of the beat's).
+  for (bool turning : {true, false}) {
+    if (!turning) rotate->DetachAll();
+    Frame();
+    for (const Case& c : cases) {
+      if (c.turns && !turning) continue;
+      std::string why = std::string(c.why) + (turning ? "" : ", no rotate cursor");
+      std::string before = bitsOf();
+      c.change();
+      if (c.putsBack) {
+        EXPECT_NE(bitsOf(), before) << why;
+      }
+      Frame();
+      std::string afterFrame = bitsOf();
+      if (c.putsBack) {
+        EXPECT_EQ(afterFrame, before) << why;
+      } else {
+        EXPECT_NE(afterFrame, before) << why << ": the case moves something";
+      }
+      cursor->Place();
+      EXPECT_EQ(bitsOf(), afterFrame) << why;
+      Frame();
+      EXPECT_EQ(bitsOf(), afterFrame) << why << ": and stays";
+    }
+  }
 }
 
 }  // namespace
