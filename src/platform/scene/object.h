@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vn {
 
@@ -11,6 +12,19 @@ struct ObjectId {
   constexpr bool IsNull() const { return generation == 0; }
   constexpr bool operator==(const ObjectId&) const = default;
 };
+
+class Object;
+
+namespace detail {
+// Slot table of the live objects. Main-thread only, like everything that touches the scene. Made on the
+// first object and never freed, so that objects outliving static teardown still find it.
+struct ObjectSlots {
+  std::vector<Object*> objects{nullptr};  // slot 0 stays empty
+  std::vector<uint32_t> generations{0};
+  std::vector<uint32_t> freeList;
+};
+extern ObjectSlots* gObjectSlots;
+}  // namespace detail
 
 /// Base of every scene object and component. Copying gives the copy a fresh identity.
 class Object {
@@ -29,6 +43,13 @@ class Object {
  private:
   ObjectId id_;
 };
+
+inline Object* Object::Resolve(ObjectId id) {
+  const detail::ObjectSlots* s = detail::gObjectSlots;
+  if (id.generation == 0 || !s || id.index >= s->generations.size() || s->generations[id.index] != id.generation)
+    return nullptr;
+  return s->objects[id.index];
+}
 
 /// Safe handle: reads as null once the object is destroyed.
 template <class T>

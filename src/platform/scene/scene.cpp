@@ -168,6 +168,7 @@ void Scene::EnableBehaviour(Behaviour& b) {
   b.scene_ = this;
   b.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&b);
+  for (PassView& view : passViews_) view.dirty = true;
   ++liveCount_;
   if (!b.started_) startQueue_.emplace_back(&b);
   Dispatch(&b, "OnEnable", [&] { b.OnEnable(); });
@@ -197,19 +198,39 @@ void Scene::CompactLive() {
   }
   live_.resize(w);
   liveHoles_ = 0;
+  for (PassView& view : passViews_) view.dirty = true;
 }
 
-void Scene::RunFixedUpdate() {
+void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)()) {
+  // Same order and the same behaviours as a walk over live_ up to its size now: the view holds the
+  // indices of those whose type has the callback. Behaviours disabled meanwhile read null, those enabled
+  // during the pass come after the end, and the indices hold still until CompactLive, which waits for
+  // the pass to end.
+  if (view.dirty && iterating_ == 0) {
+    view.indices.clear();
+    for (size_t i = 0; i < live_.size(); ++i)
+      if (live_[i] && (live_[i]->frameCallbacks_ & flag)) view.indices.push_back(static_cast<uint32_t>(i));
+    view.dirty = false;
+  }
   ++iterating_;
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
-    if (!b || !b->started_ || !(b->frameCallbacks_ & CALLS_FIXED_UPDATE)) continue;
-    Dispatch(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+  if (view.dirty) {  // a pass run from inside another while the view is out of date
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = live_[i];
+      if (b && b->started_ && (b->frameCallbacks_ & flag)) Dispatch(b, method, [b, call] { (b->*call)(); });
+    }
+  } else {
+    const size_t n = view.indices.size();
+    for (size_t k = 0; k < n; ++k) {
+      Behaviour* b = live_[view.indices[k]];
+      if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+    }
   }
   --iterating_;
   CompactLive();
 }
+
+void Scene::RunFixedUpdate() { RunPass(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", &Behaviour::FixedUpdate); }
 
 void Scene::RunStarts() {
   while (!startQueue_.empty()) {
@@ -224,29 +245,9 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunUpdate() {
-  ++iterating_;
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
-    if (!b || !b->started_ || !(b->frameCallbacks_ & CALLS_UPDATE)) continue;
-    Dispatch(b, "Update", [b] { b->Update(); });
-  }
-  --iterating_;
-  CompactLive();
-}
+void Scene::RunUpdate() { RunPass(passViews_[1], CALLS_UPDATE, "Update", &Behaviour::Update); }
 
-void Scene::RunLateUpdate() {
-  ++iterating_;
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
-    if (!b || !b->started_ || !(b->frameCallbacks_ & CALLS_LATE_UPDATE)) continue;
-    Dispatch(b, "LateUpdate", [b] { b->LateUpdate(); });
-  }
-  --iterating_;
-  CompactLive();
-}
+void Scene::RunLateUpdate() { RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate); }
 
 void Scene::BroadcastApplicationPause(bool paused) {
   std::vector<Ref<Behaviour>> snapshot(live_.begin(), live_.end());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,11 +92,18 @@ class Scene {
   void NotifyDestroyed(const Object& object);
   void CallOnDestroy(GameObject& object);
   void CompactLive();
+  // Indices into live_ of the behaviours one frame pass calls; rebuilt after live_ grows or is compacted.
+  struct PassView {
+    std::vector<uint32_t> indices;
+    bool dirty = true;
+  };
+  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)());
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Behaviour*> live_;  // enabled behaviours in active hierarchies, in enable order; null = removed
   size_t liveCount_ = 0;
   size_t liveHoles_ = 0;
+  PassView passViews_[3];  // FixedUpdate, Update, LateUpdate
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<ObjectId> destroyQueue_;
   RoutineRunner routines_;

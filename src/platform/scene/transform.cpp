@@ -1,7 +1,6 @@
 #include "platform/scene/transform.h"
 
-#include <cstring>
-
+#include "platform/scene/bit_compare.h"
 #include "platform/scene/game_object.h"
 
 namespace vn {
@@ -14,10 +13,6 @@ uint64_t NextStamp() {
   return ++next;
 }
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -29,9 +24,21 @@ uint64_t Transform::Validate() const {
   const Transform* p = parent();
   const uint64_t parentStamp = p ? p->Validate() : 0;
   Cache& c = cache_;
-  if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && SameBits(c.position, localPosition) &&
+  if (c.parentStamp == parentStamp && c.parent == p && c.stamp != 0 && SameBits(c.position, localPosition) &&
       SameBits(c.rotation, localRotation) && SameBits(c.scale, localScale))
     return c.stamp;
+  return Rebuild(p, parentStamp);
+}
+
+uint64_t Transform::Rebuild(const Transform* p, uint64_t parentStamp) const {
+  Cache& c = cache_;
+  // The world rotation depends on the rotations up the chain only: a beat that moves keeps it.
+  const uint64_t parentRotationStamp = p ? p->cache_.rotationStamp : 0;
+  if (c.stamp == 0 || c.parent != p || c.parentRotationStamp != parentRotationStamp ||
+      !SameBits(c.rotation, localRotation)) {
+    c.hasRotation = false;
+    c.rotationStamp = NextStamp();
+  }
   Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
   c.world = p ? p->cache_.world * local : local;
   c.position = localPosition;
@@ -39,8 +46,8 @@ uint64_t Transform::Validate() const {
   c.scale = localScale;
   c.parent = p;
   c.parentStamp = parentStamp;
+  c.parentRotationStamp = parentRotationStamp;
   c.hasInverse = false;
-  c.hasRotation = false;
   c.stamp = NextStamp();
   return c.stamp;
 }
@@ -50,13 +57,22 @@ const Mat4& Transform::World() const {
   return cache_.world;
 }
 
-const Mat4& Transform::WorldInverse() const {
-  Validate();
+const Mat4& Transform::ValidatedInverse() const {
   if (!cache_.hasInverse) {
     cache_.inverse = cache_.world.InverseAffine();
     cache_.hasInverse = true;
   }
   return cache_.inverse;
+}
+
+const Mat4& Transform::WorldInverse() const {
+  Validate();
+  return ValidatedInverse();
+}
+
+const Mat4& Transform::WorldToLocal(uint64_t& stamp) const {
+  stamp = Validate();
+  return ValidatedInverse();
 }
 
 const Quat& Transform::ValidatedRotation() const {

@@ -48,6 +48,24 @@ class Transform {
   /// Changes whenever the world matrix may have changed (this object's local values or any parent's,
   /// or its place in the tree); equal stamps mean bit-identical world values. Never 0, never reused.
   uint64_t WorldStamp() const { return Validate(); }
+  /// LocalToWorld(), WorldToLocal() and Rotation() together with WorldStamp(), from one walk up the chain.
+  /// The reference holds until the next read of a transform whose chain has changed.
+  const Mat4& LocalToWorld(uint64_t& stamp) const {
+    stamp = Validate();
+    return cache_.world;
+  }
+  const Mat4& WorldToLocal(uint64_t& stamp) const;
+  /// Like WorldStamp(), for Rotation() alone: it stays while only positions or scales change.
+  uint64_t RotationStamp() const {
+    Validate();
+    return cache_.rotationStamp;
+  }
+  /// Rotation() together with RotationStamp().
+  const Quat& Rotation(uint64_t& rotationStamp) const {
+    Validate();
+    rotationStamp = cache_.rotationStamp;
+    return ValidatedRotation();
+  }
 
  private:
   // The world values are cached. The local fields are written directly all over the game, so there is no
@@ -55,10 +73,13 @@ class Transform {
   // for bit, up the whole chain. That check is far cheaper than rebuilding the matrices, and what it
   // returns is exactly what a fresh walk would compute (same operations on the same inputs).
   uint64_t Validate() const;
+  uint64_t Rebuild(const Transform* parent, uint64_t parentStamp) const;
   const Mat4& World() const;
   const Mat4& WorldInverse() const;
   const Quat& WorldRotation() const;
-  const Quat& ValidatedRotation() const;  // the chain must have been validated just before
+  // These two need the chain validated just before.
+  const Mat4& ValidatedInverse() const;
+  const Quat& ValidatedRotation() const;
 
   struct Cache {
     Vec3 position;  // the local values `world` was built from
@@ -66,7 +87,9 @@ class Transform {
     Vec3 scale;
     const Transform* parent = nullptr;
     uint64_t parentStamp = 0;
+    uint64_t parentRotationStamp = 0;
     uint64_t stamp = 0;  // 0: nothing cached
+    uint64_t rotationStamp = 0;  // changes only with the rotations up the chain
     Mat4 world;
     Mat4 inverse;
     Quat worldRotation;

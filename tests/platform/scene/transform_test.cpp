@@ -56,17 +56,25 @@ TEST_F(TransformCacheTest, DirectWritesAnywhereUpTheChainAreSeen) {
   struct Case {
     const char* why;
     void (*write)(TransformCacheTest&);
+    bool turns;
   } cases[] = {
-      {"one coordinate of the root", [](TransformCacheTest& t) { t.root->transform.localPosition.x = 7; }},
-      {"the middle's rotation", [](TransformCacheTest& t) { t.mid->transform.SetLocalEulerAngles({0, 0, 75}); }},
-      {"one axis of the middle's scale", [](TransformCacheTest& t) { t.mid->transform.localScale.y = -1; }},
-      {"the leaf itself", [](TransformCacheTest& t) { t.leaf->transform.localRotation = Quat::Euler(10, 0, 5); }},
-      {"a zero turned negative", [](TransformCacheTest& t) { t.root->transform.localPosition.z = -0.0f; }},
+      {"one coordinate of the root", [](TransformCacheTest& t) { t.root->transform.localPosition.x = 7; }, false},
+      {"the middle's rotation", [](TransformCacheTest& t) { t.mid->transform.SetLocalEulerAngles({0, 0, 75}); }, true},
+      {"one axis of the middle's scale", [](TransformCacheTest& t) { t.mid->transform.localScale.y = -1; }, false},
+      {"the leaf itself", [](TransformCacheTest& t) { t.leaf->transform.localRotation = Quat::Euler(10, 0, 5); }, true},
+      {"a zero turned negative", [](TransformCacheTest& t) { t.root->transform.localPosition.z = -0.0f; }, false},
+      {"the root's rotation", [](TransformCacheTest& t) { t.root->transform.Rotate({0, 0, 1}); }, true},
   };
   for (const Case& c : cases) {
     uint64_t before = leaf->transform.WorldStamp();
+    uint64_t turnedBefore = leaf->transform.RotationStamp();
+    Quat rotationBefore = leaf->transform.Rotation();
     c.write(*this);
     EXPECT_NE(leaf->transform.WorldStamp(), before) << c.why;
+    EXPECT_EQ(leaf->transform.RotationStamp() != turnedBefore, c.turns) << c.why;
+    if (!c.turns) {
+      EXPECT_TRUE(SameBits(leaf->transform.Rotation(), rotationBefore)) << c.why;
+    }
     ExpectFresh(*leaf, c.why);
     ExpectFresh(*mid, c.why);
   }
