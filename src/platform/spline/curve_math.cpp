@@ -13,11 +13,14 @@ void CurveMath::Reflect(FieldTable<CurveMath>& f) { f.Field("computeTangents", &
 VN_DEFINE_COMPONENT(CurveMath)
 
 SplineCurve* CurveMath::Curve() const {
-  SplineCurve* c = curve_.Get();
-  if (c && c->gameObject() == gameObject()) return c;
-  c = GetComponent<SplineCurve>();
-  curve_ = c;
-  return c;
+  const GameObject* self = gameObject();
+  if (!self) return nullptr;
+  if (curveOwner_ != self || curveStamp_ != self->ComponentsStamp()) {
+    curve_ = self->GetComponent<SplineCurve>();
+    curveOwner_ = self;
+    curveStamp_ = self->ComponentsStamp();
+  }
+  return curve_;
 }
 
 const SplinePath* CurveMath::Path() const {
@@ -61,9 +64,14 @@ Vec3 CurveMath::PositionAt(float distance) const {
 }
 
 Vec3 CurveMath::TangentAt(float distance) const {
+  if (!gameObject()) return LocalTangentAt(distance);
+  uint64_t stamp;
+  return TangentAt(distance, transform().LocalToWorld(stamp));
+}
+
+Vec3 CurveMath::TangentAt(float distance, const Mat4& toWorld) const {
   Vec3 local = LocalTangentAt(distance);
-  if (!gameObject()) return local;
-  Vec3 world = transform().LocalToWorld().MultiplyVector(local).Normalized();
+  Vec3 world = toWorld.MultiplyVector(local).Normalized();
   return world.Length() > 0 ? world : local;
 }
 

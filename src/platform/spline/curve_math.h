@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -6,6 +8,7 @@
 namespace vn {
 
 class DebugDraw;
+class GameObject;
 class SplineCurve;
 class SplinePath;
 
@@ -32,13 +35,19 @@ class CurveMath : public Component {
   Vec3 TangentAt(float distance) const;
   /// Both at once, in world space, with one transform walk.
   void EvaluateWorld(float distance, Vec3& position, Vec3& tangent) const;
+  /// PositionAt and TangentAt for a caller that holds this object's LocalToWorld() already.
+  Vec3 PositionAt(float distance, const Mat4& toWorld) const { return toWorld.MultiplyPoint(LocalPositionAt(distance)); }
+  Vec3 TangentAt(float distance, const Mat4& toWorld) const;
 
   /// Draws the curve in world space as short lines.
   void DrawDebug(DebugDraw& draw, Color color) const;
 
  private:
   const SplinePath* Path() const;
-  mutable Ref<SplineCurve> curve_;  // cache; checked against our own object, so a copy finds its own curve
+  // Looked up again when our object's components change; a copy, on another object, finds its own curve.
+  mutable SplineCurve* curve_ = nullptr;
+  mutable const GameObject* curveOwner_ = nullptr;
+  mutable uint64_t curveStamp_ = 0;
 };
 
 }  // namespace vn

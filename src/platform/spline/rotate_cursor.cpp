@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/scene/bit_compare.h"
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/spline/curve_math.h"
@@ -34,21 +34,6 @@ void RotateCursor::Reflect(FieldTable<RotateCursor>& f) {
 }
 VN_DEFINE_COMPONENT(RotateCursor)
 
-namespace {
-uint32_t Bits(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-uint64_t ParentStamp(const GameObject& object) {
-  const Transform* p = object.transform.parent();
-  return p ? p->WorldStamp() : 0;
-}
-}  // namespace
 
 Quat RotateCursor::FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees) {
   return FrameRotation(tangent, normal, Quat::Euler(offsetDegrees));
@@ -107,36 +92,58 @@ void RotateCursor::Apply() {
   TranslateCursor* translate = Translate();
   CurveMath* math = translate ? translate->Math() : nullptr;
   if (!math) return;
-  if (!math->computeTangents) {
+  Spot spot;
+  spot.distance = translate->Distance();
+  spot.curve = math->Curve();
+  spot.curveVersion = spot.curve ? spot.curve->Version() : 0;
+  spot.toWorld = &transform().LocalToWorld(spot.lineStamp);
+  spot.tangents = math->computeTangents;
+  ApplyAt(spot, *math);
+}
+
+void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
+  applied_.valid = false;
+  if (attached_.empty()) return;
+  if (!spot.tangents) {
     if (!warnedNoTangents_) {
       warnedNoTangents_ = true;
       Log::Warning(DebugName() + ": the CurveMath does not compute tangents; set computeTangents to orient objects");
     }
     return;
   }
-  const float distance = translate->Distance();
-  const SplineCurve* curve = math->Curve();
-  applied_.distanceBits = Bits(distance);
-  applied_.curve = curve ? curve->Id() : ObjectId{};
-  applied_.curveVersion = curve ? curve->Version() : 0;
-  applied_.lineStamp = transform().WorldStamp();
+  applied_.distanceBits = FloatBits(spot.distance);
+  applied_.curve = spot.curve ? spot.curve->Id() : ObjectId{};
+  applied_.curveVersion = spot.curveVersion;
+  applied_.lineStamp = spot.lineStamp;
   applied_.offsetAngle = offsetAngle;
   applied_.upSpace = upSpace;
   applied_.objects.clear();
-  Vec3 position, tangent;
-  math->EvaluateWorld(distance, position, tangent);
-  Vec3 normal = upSpace == ECursorUpSpace::Local ? transform().LocalToWorld().MultiplyVector({0, 0, 1}).Normalized()
-                                                 : Vec3{0, 0, 1};
+  // The curve and this object share one transform (the cursors and the math sit on the same object).
+  const Mat4& toWorld = *spot.toWorld;
+  const Vec3 tangent = math.TangentAt(spot.distance, toWorld);
+  Vec3 normal{0, 0, 1};
+  if (upSpace == ECursorUpSpace::Local) {
+    if (normalStamp_ != spot.lineStamp) {
+      normalCached_ = toWorld.MultiplyVector({0, 0, 1}).Normalized();
+      normalStamp_ = spot.lineStamp;
+    }
+    normal = normalCached_;
+  }
   if (normal.Length() <= 0) normal = {0, 0, 1};
-  Quat rotation = FrameRotation(tangent, normal, OffsetRotation());
+  const Quat rotation = FrameRotation(tangent, normal, OffsetRotation());
   bool stale = false;
   for (const Ref<GameObject>& ref : attached_) {
-    if (GameObject* go = ref.Get()) {
-      go->transform.SetRotation(rotation);
-      applied_.objects.push_back({ParentStamp(*go), go->transform.localRotation});
-    } else {
+    GameObject* go = ref.Get();
+    if (!go) {
       stale = true;
+      continue;
     }
+    // SetRotation, keeping the stamp of the parent it went through.
+    Applied::Written& w = applied_.objects.emplace_back();
+    const Transform* p = go->transform.parent();
+    w.parentStamp = 0;
+    go->transform.localRotation = p ? (p->Rotation(w.parentStamp).Inverse() * rotation).Normalized() : rotation;
+    w.localRotation = go->transform.localRotation;
   }
   if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
   applied_.valid = applied_.objects.size() == attached_.size();
@@ -147,18 +154,29 @@ bool RotateCursor::IsApplied() const {
   if (!applied_.valid || !gameObject()) return false;
   const TranslateCursor* translate = Translate();
   const CurveMath* math = translate ? translate->Math() : nullptr;
-  if (!math || !math->computeTangents) return false;
-  const SplineCurve* curve = math->Curve();
-  if (Bits(translate->Distance()) != applied_.distanceBits || (curve ? curve->Id() : ObjectId{}) != applied_.curve ||
-      (curve ? curve->Version() : 0) != applied_.curveVersion || upSpace != applied_.upSpace ||
-      !SameBits(offsetAngle, applied_.offsetAngle) || transform().WorldStamp() != applied_.lineStamp ||
-      attached_.size() != applied_.objects.size())
+  if (!math) return false;
+  Spot spot;
+  spot.distance = translate->Distance();
+  spot.curve = math->Curve();
+  spot.curveVersion = spot.curve ? spot.curve->Version() : 0;
+  spot.lineStamp = transform().WorldStamp();
+  spot.tangents = math->computeTangents;
+  return IsAppliedAt(spot);
+}
+
+bool RotateCursor::IsAppliedAt(const Spot& spot) const {
+  if (attached_.empty()) return true;
+  if (!applied_.valid || !spot.tangents || FloatBits(spot.distance) != applied_.distanceBits ||
+      (spot.curve ? spot.curve->Id() : ObjectId{}) != applied_.curve || spot.curveVersion != applied_.curveVersion ||
+      spot.lineStamp != applied_.lineStamp || upSpace != applied_.upSpace ||
+      !SameBits(offsetAngle, applied_.offsetAngle) || attached_.size() != applied_.objects.size())
     return false;
   for (size_t i = 0; i < attached_.size(); ++i) {
     const GameObject* go = attached_[i].Get();
     const Applied::Written& w = applied_.objects[i];
-    if (!go || ParentStamp(*go) != w.parentStamp || !SameBits(go->transform.localRotation, w.localRotation))
-      return false;
+    if (!go || !SameBits(go->transform.localRotation, w.localRotation)) return false;
+    const Transform* p = go->transform.parent();
+    if ((p ? p->RotationStamp() : 0) != w.parentStamp) return false;
   }
   return true;
 }

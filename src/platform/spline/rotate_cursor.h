@@ -10,7 +10,9 @@
 
 namespace vn {
 
+class CurveMath;
 class GameObject;
+class SplineCurve;
 class TranslateCursor;
 
 /// Where the normal of the plane the attached objects turn in comes from.
@@ -44,6 +46,19 @@ class RotateCursor : public Behaviour {
   bool IsApplied() const;
   TranslateCursor* Translate() const;
 
+  /// Where the translate cursor stands, worked out once for all its rotate cursors.
+  struct Spot {
+    float distance = 0;
+    const SplineCurve* curve = nullptr;
+    uint32_t curveVersion = 0;
+    uint64_t lineStamp = 0;           ///< our object's WorldStamp()
+    const Mat4* toWorld = nullptr;    ///< our object's LocalToWorld(), current for lineStamp
+    bool tangents = false;            ///< the CurveMath's computeTangents
+  };
+  /// Apply and IsApplied for the translate cursor on our object standing at `spot`, with its CurveMath.
+  void ApplyAt(const Spot& spot, const CurveMath& math);
+  bool IsAppliedAt(const Spot& spot) const;
+
   /// The world rotation for unit tangent `tangent`, plane normal `normal` and the offset (pure).
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees);
 
@@ -51,7 +66,7 @@ class RotateCursor : public Behaviour {
   // What the last Apply was computed from (bit for bit) and what it wrote. A copy starts without.
   struct Applied {
     struct Written {
-      uint64_t parentStamp;
+      uint64_t parentStamp;  // RotationStamp() of the parent
       Quat localRotation;
     };
     bool valid = false;
@@ -83,6 +98,8 @@ class RotateCursor : public Behaviour {
   Vec3 offsetCachedFor_;
   Quat offsetCached_;
   bool hasOffsetCached_ = false;
+  Vec3 normalCached_;  // the plane normal of the local up space for the line at normalStamp_
+  uint64_t normalStamp_ = 0;
   Applied applied_;
 };
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include "platform/scene/bit_compare.h"
 
 namespace vn {
 
@@ -68,8 +69,7 @@ float SplinePath::DistanceToRatio(float distance) const {
 }
 
 void SplinePath::Locate(float distance, int& segment, float& t) const {
-  uint32_t bits;
-  std::memcpy(&bits, &distance, sizeof bits);
+  const uint32_t bits = FloatBits(distance);
   if (lastSegment_ >= 0 && bits == lastDistanceBits_) {
     segment = lastSegment_;
     t = lastT_;
@@ -84,8 +84,15 @@ void SplinePath::Locate(float distance, int& segment, float& t) const {
 void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
   float d = WrapDistance(distance);
   // Last table entry at or below d; a run of equal entries (a segment of zero length) is skipped over.
+  // The entries grow about evenly, so a guess from the ratio is right or next to it on most curves.
   const int samples = static_cast<int>(table_.size()) - 1;
-  int k = static_cast<int>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin()) - 1;
+  const int last = samples;  // index of the final entry
+  int k = table_[last] > 0 ? std::clamp(static_cast<int>(d / table_[last] * static_cast<float>(samples)), 0, last) : 0;
+  int steps = 0;
+  for (; k < last && table_[k + 1] <= d && steps < 4; ++steps) ++k;
+  for (; k > 0 && table_[k] > d && steps < 4; ++steps) --k;
+  if (steps >= 4 || table_[k] > d || (k < last && table_[k + 1] <= d))
+    k = static_cast<int>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin()) - 1;
   k = std::clamp(k, 0, samples - 1);
   float span = table_[k + 1] - table_[k];
   float frac = span > 0 ? Clamp01((d - table_[k]) / span) : 0.0f;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/scene/bit_compare.h"
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/spline/curve_math.h"
@@ -21,43 +21,24 @@ void TranslateCursor::Reflect(FieldTable<TranslateCursor>& f) {
 }
 VN_DEFINE_COMPONENT(TranslateCursor)
 
-CurveMath* TranslateCursor::Math() const {
-  CurveMath* m = math_.Get();
-  if (m && m->gameObject() == gameObject()) return m;
-  m = GetComponent<CurveMath>();
-  math_ = m;
-  return m;
-}
-
-namespace {
-uint32_t Bits(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-uint64_t ParentStamp(const GameObject& object) {
-  const Transform* p = object.transform.parent();
-  return p ? p->WorldStamp() : 0;
-}
-}  // namespace
-
-const std::vector<RotateCursor*>& TranslateCursor::Rotates() const {
+void TranslateCursor::FindSiblings() const {
   const GameObject* self = gameObject();
-  if (!self) {
-    rotates_.clear();
-    rotatesOwner_ = nullptr;
-    return rotates_;
-  }
-  if (rotatesOwner_ != self || rotatesStamp_ != self->ComponentsStamp()) {
-    rotates_.clear();
-    for (const auto& c : self->components())
-      if (auto* rotate = dynamic_cast<RotateCursor*>(c.get())) rotates_.push_back(rotate);
-    rotatesOwner_ = self;
-    rotatesStamp_ = self->ComponentsStamp();
-  }
-  return rotates_;
+  if (siblingsOwner_ == self && self && siblingsStamp_ == self->ComponentsStamp()) return;
+  math_ = nullptr;
+  rotates_.clear();
+  siblingsOwner_ = self;
+  if (!self) return;
+  siblingsStamp_ = self->ComponentsStamp();
+  math_ = self->GetComponent<CurveMath>();
+  for (const auto& c : self->components())
+    if (auto* rotate = dynamic_cast<RotateCursor*>(c.get())) rotates_.push_back(rotate);
 }
+
+CurveMath* TranslateCursor::Math() const {
+  FindSiblings();
+  return math_;
+}
+
 
 void TranslateCursor::ResolveRatio() {
   if (distanceRatio_ < 0) return;
@@ -133,45 +114,79 @@ void TranslateCursor::Place() {
   }
   ResolveRatio();
   const SplineCurve* curve = m->Curve();
-  placed_.distanceBits = Bits(distance_);
+  placed_.distanceBits = FloatBits(distance_);
   placed_.curve = curve ? curve->Id() : ObjectId{};
   placed_.curveVersion = curve ? curve->Version() : 0;
-  placed_.lineStamp = self->transform.WorldStamp();
   placed_.objects.clear();
+  const Mat4& toWorld = self->transform.LocalToWorld(placed_.lineStamp);
   if (!attached_.empty()) {
-    Vec3 position = m->PositionAt(distance_);
+    const Vec3 position = m->PositionAt(distance_, toWorld);
     bool stale = false;
     for (const Ref<GameObject>& ref : attached_) {
-      if (GameObject* go = ref.Get()) {
-        go->transform.SetPosition(position);
-        placed_.objects.push_back({ParentStamp(*go), go->transform.localPosition});
-      } else {
+      GameObject* go = ref.Get();
+      if (!go) {
         stale = true;
+        continue;
       }
+      // SetPosition, keeping the stamp of the parent it went through.
+      Placement::Written& w = placed_.objects.emplace_back();
+      const Transform* p = go->transform.parent();
+      w.parentStamp = 0;
+      go->transform.localPosition = p ? p->WorldToLocal(w.parentStamp).MultiplyPoint(position) : position;
+      w.localPosition = go->transform.localPosition;
     }
     if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
   }
-  for (RotateCursor* rotate : Rotates()) rotate->Apply();
+  if (!rotates_.empty()) {
+    // The line's matrix is read again for each: what was placed or turned may be the line or above it.
+    RotateCursor::Spot spot;
+    spot.distance = Distance();
+    spot.curve = curve;
+    spot.curveVersion = placed_.curveVersion;
+    spot.tangents = m->computeTangents;
+    for (RotateCursor* rotate : rotates_) {
+      if (rotate->Translate() != this) {
+        rotate->Apply();
+        continue;
+      }
+      spot.toWorld = &self->transform.LocalToWorld(spot.lineStamp);
+      rotate->ApplyAt(spot, *m);
+    }
+  }
   placed_.valid = placed_.objects.size() == attached_.size();
 }
 
 bool TranslateCursor::IsPlaced() const {
-  if (!placed_.valid || distanceRatio_ >= 0 || Bits(distance_) != placed_.distanceBits) return false;
+  if (distanceRatio_ >= 0) return false;
+  FindSiblings();
+  if (attached_.empty() &&
+      std::all_of(rotates_.begin(), rotates_.end(), [](const RotateCursor* r) { return r->Attached().empty(); }))
+    return true;  // nothing to place
+  if (!placed_.valid || FloatBits(distance_) != placed_.distanceBits) return false;
   const GameObject* self = gameObject();
-  const CurveMath* m = self ? Math() : nullptr;
+  const CurveMath* m = self ? math_ : nullptr;
   if (!m) return false;
   const SplineCurve* curve = m->Curve();
-  if ((curve ? curve->Id() : ObjectId{}) != placed_.curve || (curve ? curve->Version() : 0) != placed_.curveVersion)
-    return false;
-  if (self->transform.WorldStamp() != placed_.lineStamp || attached_.size() != placed_.objects.size()) return false;
+  const uint32_t version = curve ? curve->Version() : 0;
+  if ((curve ? curve->Id() : ObjectId{}) != placed_.curve || version != placed_.curveVersion) return false;
+  const uint64_t lineStamp = self->transform.WorldStamp();
+  if (lineStamp != placed_.lineStamp || attached_.size() != placed_.objects.size()) return false;
   for (size_t i = 0; i < attached_.size(); ++i) {
     const GameObject* go = attached_[i].Get();
     const Placement::Written& w = placed_.objects[i];
-    if (!go || ParentStamp(*go) != w.parentStamp || !SameBits(go->transform.localPosition, w.localPosition))
-      return false;
+    if (!go || !SameBits(go->transform.localPosition, w.localPosition)) return false;
+    const Transform* p = go->transform.parent();
+    if ((p ? p->WorldStamp() : 0) != w.parentStamp) return false;
   }
-  for (const RotateCursor* rotate : Rotates())
-    if (!rotate->IsApplied()) return false;
+  if (rotates_.empty()) return true;
+  RotateCursor::Spot spot;
+  spot.distance = distance_;
+  spot.curve = curve;
+  spot.curveVersion = version;
+  spot.lineStamp = lineStamp;
+  spot.tangents = m->computeTangents;
+  for (const RotateCursor* rotate : rotates_)
+    if (!(rotate->Translate() == this ? rotate->IsAppliedAt(spot) : rotate->IsApplied())) return false;
   return true;
 }
 

@@ -67,19 +67,21 @@ class TranslateCursor : public Behaviour {
   };
 
   void ResolveRatio();
-  /// The rotate cursors on this object, looked up again only when its components change.
-  const std::vector<RotateCursor*>& Rotates() const;
+  /// Looks up the CurveMath and the rotate cursors on our object again if its components have changed.
+  void FindSiblings() const;
   /// Whether Place would write nothing new.
   bool IsPlaced() const;
 
   float distance_ = 0;
   float distanceRatio_ = -1;  // authored ratio not yet turned into a distance; < 0: none
   std::vector<Ref<GameObject>> attached_;
-  mutable Ref<CurveMath> math_;  // cache, checked against our own object
   bool warnedNoMath_ = false;
+  // Siblings found for the components of siblingsOwner_ as they were at siblingsStamp_; a copy, on
+  // another object, looks for its own.
+  mutable CurveMath* math_ = nullptr;
   mutable std::vector<RotateCursor*> rotates_;
-  mutable const GameObject* rotatesOwner_ = nullptr;
-  mutable uint64_t rotatesStamp_ = 0;
+  mutable const GameObject* siblingsOwner_ = nullptr;
+  mutable uint64_t siblingsStamp_ = 0;
   Placement placed_;
 };
 

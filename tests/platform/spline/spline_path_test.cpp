@@ -131,6 +131,20 @@ TEST(SplinePathTest, SharpCornersKeepTheTangentOfEachSide) {
   ExpectNear(line.TangentAt(2), {0, 1, 0}, 1e-5f, "open end keeps the last direction");
 }
 
+TEST(SplinePathTest, APointGivenTwiceIsACornerWithNothingBetween) {
+  // The doubled point makes a segment of length 0: a run of equal table entries the search must pass.
+  std::vector<SplinePoint> points = {SplinePoint::Auto({0, 0, 0}), SplinePoint::Auto({2, 0, 0}),
+                                     SplinePoint::Auto({2, 0, 0}), SplinePoint::Auto({2, 3, 0})};
+  SplineShapes::ResolveHandles(points, false, false);
+  SplinePath path(points, false);
+  EXPECT_FLOAT_EQ(path.Length(), 5);
+  for (float d : {2.0f, 2.0000002f}) {
+    ExpectNear(path.TangentAt(d), {0, 1, 0}, 1e-5f, "from the corner on: the side leaving it, d " + std::to_string(d));
+    ExpectNear(path.PositionAt(d), {2, d - 2, 0}, 1e-5f, "d " + std::to_string(d));
+  }
+  ExpectNear(path.TangentAt(1.9999f), {1, 0, 0}, 1e-5f, "before it: the side arriving");
+}
+
 // A plain reference: walk the curve in tiny parameter steps and stop when the walked length reaches d.
 Vec3 ReferencePosition(const SplinePath& path, float distance) {
   double walked = 0;
