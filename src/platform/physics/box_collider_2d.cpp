@@ -13,7 +13,8 @@ VN_DEFINE_COMPONENT(BoxCollider2D)
 Shape2D BoxCollider2D::WorldShape() const {
   Vec2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
   if (!gameObject()) return Shape2D::Box(offset, half);
-  Mat4 m = transform().LocalToWorld();
+  uint64_t stamp;
+  const Mat4& m = transform().LocalToWorld(stamp);
   Vec3 center = m.MultiplyPoint(Vec3{offset});
   Vec3 colX{m.m[0], m.m[1], m.m[2]}, colY{m.m[4], m.m[5], m.m[6]};
   Vec2 axis = colX.XY().Normalized();

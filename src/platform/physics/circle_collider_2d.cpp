@@ -14,7 +14,8 @@ VN_DEFINE_COMPONENT(CircleCollider2D)
 Shape2D CircleCollider2D::WorldShape() const {
   if (!gameObject()) return Shape2D::Circle(offset, radius);
   // One walk up the tree: the columns of the world matrix carry the world scale of each axis.
-  Mat4 m = transform().LocalToWorld();
+  uint64_t stamp;
+  const Mat4& m = transform().LocalToWorld(stamp);
   Vec3 center = m.MultiplyPoint(Vec3{offset});
   float sx = Vec3{m.m[0], m.m[1], m.m[2]}.Length();
   float sy = Vec3{m.m[4], m.m[5], m.m[6]}.Length();

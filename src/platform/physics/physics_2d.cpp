@@ -70,12 +70,30 @@ void Physics2D::Step(float dt) {
   }
 
   // Sort and sweep along x: only shapes whose x ranges meet are tested further. Sorting small keys rather
-  // than the proxies keeps the step cheap.
-  order_.clear();
-  for (uint32_t i = 0; i < proxies_.size(); ++i) order_.push_back({proxies_[i].min.x, i});
-  std::sort(order_.begin(), order_.end(), [this](const SortKey& a, const SortKey& b) {
+  // than the proxies keeps the step cheap. Ties are broken by serial, so the sorted order is the one
+  // order there is, however it is reached: from last step's order (things move little from one step to
+  // the next) an insertion sort gets there in a few moves; when that takes too many, a full sort.
+  auto less = [this](const SortKey& a, const SortKey& b) {
     return a.minX != b.minX ? a.minX < b.minX : proxies_[a.index].serial < proxies_[b.index].serial;
-  });
+  };
+  bool sorted = false;
+  if (order_.size() == proxies_.size()) {
+    for (SortKey& key : order_) key.minX = proxies_[key.index].min.x;
+    size_t moves = 0;
+    const size_t budget = 4 * order_.size() + 16;
+    for (size_t i = 1; i < order_.size() && moves <= budget; ++i) {
+      SortKey key = order_[i];
+      size_t j = i;
+      for (; j > 0 && less(key, order_[j - 1]) && moves <= budget; --j, ++moves) order_[j] = order_[j - 1];
+      order_[j] = key;
+    }
+    sorted = moves <= budget;
+  }
+  if (!sorted) {
+    order_.clear();
+    for (uint32_t i = 0; i < proxies_.size(); ++i) order_.push_back({proxies_[i].min.x, i});
+    std::sort(order_.begin(), order_.end(), less);
+  }
   current_.clear();
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {

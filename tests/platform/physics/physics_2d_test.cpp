@@ -100,6 +100,41 @@ TEST_F(Physics2DTest, BeginContactCountsThroughScriptedRuns) {
   }
 }
 
+TEST_F(Physics2DTest, OverlapsMatchEveryPairTestedAsThingsPassEachOtherAndComeAndGo) {
+  // Beats on a line that overtake one another, some switched off and on: the sweep's order is carried
+  // from step to step, so it must end up right however much changed.
+  std::vector<vn::GameObject*> beats;
+  std::vector<vn::CircleCollider2D*> colliders;
+  for (int i = 0; i < 12; ++i) {
+    beats.push_back(Beat("b" + std::to_string(i), static_cast<float>(i)));
+    colliders.push_back(beats.back()->GetComponent<vn::CircleCollider2D>());
+    colliders.back()->radius = 0.4f;
+  }
+  uint32_t rng = 7;
+  auto next = [&rng] {
+    rng = rng * 1664525u + 1013904223u;
+    return static_cast<float>(rng >> 8) / 16777216.0f;
+  };
+  for (int step = 0; step < 200; ++step) {
+    for (size_t i = 0; i < beats.size(); ++i) {
+      float& x = beats[i]->transform.localPosition.x;
+      x += (static_cast<float>(i % 5) - 2) * 0.07f;
+      if (x > 12) x -= 13;
+      if (x < -1) x += 13;
+      beats[i]->transform.localPosition.y = next() < 0.1f ? 0.5f : 0.0f;
+    }
+    size_t pick = static_cast<size_t>(next() * 12);
+    if (step % 7 == 0 && (pick != 3 || step < 120)) colliders[pick]->SetEnabled(step % 14 != 0);
+    if (step == 120) scene.DestroyImmediate(beats[3]);
+    world.Step(dt);
+    size_t expected = 0;
+    for (size_t i = 0; i < colliders.size(); ++i)
+      for (size_t j = i + 1; j < colliders.size(); ++j)
+        if ((i != 3 && j != 3) || step < 120) expected += world.WouldTouch(*colliders[i], *colliders[j]) ? 1 : 0;
+    ASSERT_EQ(world.OverlapCount(), expected) << "step " << step;
+  }
+}
+
 TEST_F(Physics2DTest, CircleAgainstATurnedScaledBox) {
   vn::GameObject* wall = scene.CreateObject("wall");
   wall->transform.localScale = {2, 1, 1};
