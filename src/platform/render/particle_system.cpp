@@ -31,6 +31,8 @@ float ParticleSystem::NextRandom() {
 }
 
 void ParticleSystem::Emit(int count) {
+  // Most frames emit nothing (a few particles a second at many frames a second).
+  if (count <= 0 || static_cast<int>(particles_.size()) >= maxParticles) return;
   Vec2 origin = gameObject() ? transform().Position().XY() : Vec2{};
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float angle = NextRandom() * 2 * kPi;
