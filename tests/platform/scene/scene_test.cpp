@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,19 @@ class Unregistered : public InheritsLate {
  public:
   void FixedUpdate() override { ++fixed; }
 };
+
+// Logs its Update and runs a hook there.
+class Stepper : public vn::Behaviour {
+  VN_COMPONENT(Stepper, vn::Behaviour)
+  std::string label;
+  std::function<void()> hook;
+  void Update() override {
+    if (gEvents) gEvents->push_back(label);
+    if (hook) hook();
+  }
+};
+void Stepper::Reflect(vn::FieldTable<Stepper>&) {}
+VN_DEFINE_COMPONENT(Stepper)
 
 class SceneTest : public vntest::EngineTest {
  protected:
@@ -162,6 +176,44 @@ TEST_F(SceneTest, FramePassesCallEveryOverrideHoweverDeclared) {
   EXPECT_EQ(unregistered->fixed, hidden->fixed) << "an override in a subclass without an entry of its own";
   EXPECT_EQ(unregistered->late, 3);
   EXPECT_EQ(recorder->updates, 3);
+}
+
+TEST_F(SceneTest, APassCallsInEnableOrderAndChangesDuringItCountFromTheNextBehaviourOn) {
+  vn::GameObject* o = scene.CreateObject("o");
+  auto add = [&](const char* label) {
+    auto* s = o->AddComponent<Stepper>();
+    s->label = label;
+    return s;
+  };
+  Stepper* a = add("a");
+  Stepper* b = add("b");
+  Stepper* c = add("c");
+  Stepper* d = add("d");
+  o->AddComponent<InheritsLate>();  // no Update: never in the list
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "b", "c", "d"}));
+
+  events.clear();
+  a->SetEnabled(false);
+  a->SetEnabled(true);  // now last
+  b->hook = [&] {
+    c->SetEnabled(false);  // later in this pass: skipped at once
+    b->SetEnabled(false);
+    b->SetEnabled(true);   // enabled again during the pass: from the next frame on
+    b->hook = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"b", "d", "a"}));
+  events.clear();
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"d", "a", "b"}));
+  vn::GameObject* other = scene.CreateObject("other");
+  other->AddComponent<Stepper>()->label = "other";
+  Frame();
+  events.clear();
+  d->hook = [&] { scene.DestroyImmediate(other); };
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"d", "a", "b"})) << "an object destroyed during the pass is not called";
 }
 
 TEST_F(SceneTest, ReparentKeepsWorldOrLocalValues) {
