@@ -1,0 +1,286 @@
+#include "levels/level_simulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "flow/game_controller.h"
+#include "gameplay/ball_controller.h"
+#include "gameplay/game_resources.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/level_template_file.h"
+#include "gameplay/line_access.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/resources/resource_store.h"
+#include "platform/scene/prefab.h"
+#include "platform/scene/scene.h"
+#include "platform/spline/translate_cursor.h"
+#include "platform/time/frame_loop.h"
+#include "platform/tween/tween_engine.h"
+
+namespace levels {
+
+namespace {
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+struct Body {
+  vn::Vec2 centre;
+  float radius;
+};
+
+Body BodyOf(BallController* ball) {
+  auto* collider = ball->gameObject()->GetComponent<vn::CircleCollider2D>();
+  if (!collider) {
+    vn::Vec3 p = ball->gameObject()->transform.Position();
+    return {{p.x, p.y}, 0};
+  }
+  vn::Shape2D shape = collider->WorldShape();
+  return {shape.center, shape.radius};
+}
+
+float Gap(const Body& a, const Body& b) {
+  return std::hypot(a.centre.x - b.centre.x, a.centre.y - b.centre.y) - a.radius - b.radius;
+}
+
+void Collect(const std::vector<vn::Ref<BallController>>& list, std::vector<BallController*>& out) {
+  for (const auto& ball : list)
+    if (BallController* b = ball.Get()) out.push_back(b);
+}
+
+}  // namespace
+
+const char* OutcomeName(ERunOutcome outcome) {
+  switch (outcome) {
+    case ERunOutcome::WIN: return "WIN";
+    case ERunOutcome::LOSE: return "LOSE";
+    case ERunOutcome::NONE: break;
+  }
+  return "NONE";
+}
+
+LevelSimulator::LevelSimulator() = default;
+LevelSimulator::~LevelSimulator() {
+  template_.reset();
+  GameResources::Instance().Clear();
+}
+
+bool LevelSimulator::LoadBeats(const std::string& root, const std::string& folder, std::string* error) {
+  GameResources::Instance().Clear();
+  store_ = std::make_unique<vn::ResourceStore>(root);
+  LevelTemplateFile::LoadBeatTemplates(*store_, folder);
+  for (int id : {options_.skin, 10})
+    if (!GameResources::Instance().GetBallTemplate(id)) {
+      *error = "no beat template with id " + std::to_string(id) + " in " + root + "/" + folder;
+      return false;
+    }
+  return true;
+}
+
+bool LevelSimulator::SetLevel(const nlohmann::json& prefab, const std::string& source, std::string* error) {
+  template_.reset();
+  std::string problem;
+  std::unique_ptr<vn::GameObject> root = vn::Prefab::FromJson(prefab, store_.get(), source, &problem);
+  if (!root) {
+    *error = source + ": " + problem;
+    return false;
+  }
+  if (!root->GetComponent<LevelController>()) {
+    *error = source + " has no LevelController on its root";
+    return false;
+  }
+  template_ = std::shared_ptr<vn::GameObject>(std::move(root));
+  source_ = source;
+  return true;
+}
+
+void LevelSimulator::SetMusic(int idMusic, const std::vector<std::vector<int32_t>>& turns, int tracks) {
+  LevelController* level = Template();
+  if (!level) return;
+  GameResources& resources = GameResources::Instance();
+  MusicLevelsData row;
+  row.id = level->id;
+  row.idMusic = idMusic;
+  row.turns = turns;
+  resources.musicLevelsData.erase(row.id);
+  resources.musicLevelsData.emplace(row.id, std::move(row));
+  // Silent tracks: only their number matters here (nothing plays them headless).
+  static const auto silence = std::make_shared<vn::AudioClip>("silence", std::vector<float>(2, 0.0f));
+  GameResources::Song song;
+  song.id = idMusic;
+  song.name = "song " + std::to_string(idMusic);
+  song.audios.assign(static_cast<size_t>(std::max(tracks, 0)), silence);
+  resources.musicsData.erase(idMusic);
+  resources.musicsData.emplace(idMusic, std::move(song));
+}
+
+LevelController* LevelSimulator::Template() const {
+  return template_ ? template_->GetComponent<LevelController>() : nullptr;
+}
+
+double LevelSimulator::FixedStep() { return static_cast<double>(vn::TimeState{}.fixedDeltaTime); }
+
+double LevelSimulator::AlignToStep(double seconds) {
+  const double h = FixedStep();
+  return (std::ceil(seconds / h - 0.5) + 0.5) * h;
+}
+
+double LevelSimulator::Period() const {
+  LevelController* level = Template();
+  if (!level) return 0;
+  double lap = level->moveTime;
+  if (options_.mode == EGameMode::WORM_V2) lap += 0.2 * level->numberStep;  // a rest before every step
+  if (!(lap > 0)) return 0;
+  for (int laps = 1; laps <= 4; ++laps) {
+    const double period = lap * laps;
+    bool common = true;
+    for (const LineRotate& spin : level->linesRotate) {
+      if (!(spin.rotateTime > 0)) continue;
+      const double turns = period / spin.rotateTime;
+      if (std::abs(turns - std::round(turns)) > 1e-3 || std::round(turns) < 1) common = false;
+    }
+    if (common) return period;
+  }
+  double longest = lap;
+  for (const LineRotate& spin : level->linesRotate) longest = std::max(longest, static_cast<double>(spin.rotateTime));
+  return longest;
+}
+
+RunReport LevelSimulator::Run(const RunRequest& request) const {
+  RunReport report;
+  LevelController* original = Template();
+  if (!original) {
+    report.errors.push_back("no level template to run");
+    return report;
+  }
+  std::vector<std::string> errors;
+  const int sink = vn::Log::AddSink([&errors](vn::LogLevel level, const std::string& text) {
+    if (level == vn::LogLevel::Error && errors.size() < 8) errors.push_back(text);
+  });
+  std::vector<float> stepGaps;  // smallest gap at each fixed step (index = step - 1)
+  {
+    vn::Scene scene;
+    vn::FrameLoop loop(scene);
+    vn::TweenEngine tweens(loop);
+    vn::Physics2D physics(loop);
+    vn::AudioSystem audio(loop, nullptr);
+
+    vn::GameObject* root = scene.CreateObject("GameController");
+    auto* game = root->AddComponent<GameController>();
+    game->gameMode = options_.mode;
+    game->SetCurrentIdBall(options_.skin);
+    game->SetCurrentGameStage(EGameStage::PLAYING);
+    LevelController* level = vn::Instantiate(*template_)->GetComponent<LevelController>();
+    game->SetObjLevel(level);
+    level->OnCustomStart(GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+    report.turnCount = level->TurnCount();
+
+    const std::vector<double>& taps = request.taps;
+    size_t next = 0;
+    std::vector<BallController*> players, autos;
+    std::vector<Body> playerBodies, autoBodies;
+    // Measured after each fixed step, once physics has judged the contacts: the positions it saw.
+    const int hook = loop.AddHook(vn::FrameLoop::Phase::AfterFixedUpdate, [&] {
+      ++report.steps;
+      players.clear();
+      autos.clear();
+      Collect(level->ballsActive, players);
+      Collect(level->autoBallsActive, autos);
+      playerBodies.clear();
+      autoBodies.clear();
+      for (BallController* b : players) playerBodies.push_back(BodyOf(b));
+      for (BallController* b : autos) autoBodies.push_back(BodyOf(b));
+      float gap = INF;
+      for (size_t i = 0; i < playerBodies.size(); ++i) {
+        for (size_t j = i + 1; j < playerBodies.size(); ++j) gap = std::min(gap, Gap(playerBodies[i], playerBodies[j]));
+        for (const Body& a : autoBodies) gap = std::min(gap, Gap(playerBodies[i], a));
+      }
+      for (size_t i = 0; i < autoBodies.size(); ++i)
+        for (size_t j = i + 1; j < autoBodies.size(); ++j)
+          report.autoGap = std::min(report.autoGap, Gap(autoBodies[i], autoBodies[j]));
+      stepGaps.push_back(gap);
+      if (gap < report.margin) {
+        report.margin = gap;
+        report.marginTime = loop.time().fixedTime;
+      }
+      if (request.trace && next == taps.size()) {
+        if (report.trace.empty()) report.traceFromStep = report.steps;
+        std::vector<vn::Vec2> centres;
+        centres.reserve(autoBodies.size() + playerBodies.size());
+        for (const Body& a : autoBodies) centres.push_back(a.centre);
+        for (const Body& p : playerBodies) centres.push_back(p.centre);
+        report.trace.push_back(std::move(centres));
+      }
+    });
+
+    auto now = [&loop] { return loop.time().time; };
+    while (now() < request.until - 1e-9) {
+      while (next < taps.size() && taps[next] <= now() + 1e-9) {
+        report.tapSteps.push_back(report.steps);
+        std::vector<vn::Vec2> board;
+        std::vector<BallController*> on;
+        Collect(level->autoBallsActive, on);
+        Collect(level->ballsActive, on);
+        for (BallController* b : on) board.push_back(BodyOf(b).centre);
+        report.atTaps.push_back(std::move(board));
+        game->TouchInScreenToSpawnNextBall();
+        ++next;
+      }
+      double dt = std::min(options_.frameSeconds, request.until - now());
+      if (next < taps.size()) dt = std::min(dt, std::max(taps[next] - now(), 1e-6));
+      loop.Advance(dt);
+      if (game->CurrentGameStage() == EGameStage::END_GAME) {
+        if (report.outcome == ERunOutcome::NONE) {
+          report.outcome = game->EEndGame() == EEndGameStage::WIN ? ERunOutcome::WIN : ERunOutcome::LOSE;
+          report.resultTime = now();
+        }
+        if (report.outcome == ERunOutcome::LOSE || !request.measureAfterWin) break;
+      }
+    }
+    loop.RemoveHook(hook);
+    report.turnsReleased = level->currentTurn;
+
+    // Line numbers follow spawn order: auto beats in lineBallsAuto order, player beats turn by turn.
+    auto state = [&](BallController* ball, bool isAuto, int line, uint64_t spawnStep) {
+      BeatState s;
+      s.isAuto = isAuto;
+      s.lineNumber = line;
+      s.dir = ball->dir;
+      s.spawnStep = spawnStep;
+      s.radius = BodyOf(ball).radius;
+      if (vn::TranslateCursor* cursor = ball->bGTranslate.Get()) {
+        s.distance = LineAccess::Distance(cursor);
+        s.length = LineAccess::Length(cursor->gameObject());
+        s.closed = LineAccess::IsClosed(cursor->gameObject());
+      }
+      report.beats.push_back(s);
+    };
+    autos.clear();
+    players.clear();
+    Collect(level->autoBallsActive, autos);
+    Collect(level->ballsActive, players);
+    for (size_t i = 0; i < autos.size() && i < level->lineBallsAuto.size(); ++i)
+      state(autos[i], true, level->lineBallsAuto[i], 0);
+    size_t p = 0;
+    for (int k = 0; k < report.turnsReleased && k < level->TurnCount(); ++k)
+      for (int32_t line : level->turns[static_cast<size_t>(k)].lineNumber)
+        if (p < players.size()) state(players[p++], false, line, k < static_cast<int>(report.tapSteps.size()) ? report.tapSteps[k] : 0);
+
+    while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+  }
+  vn::Log::RemoveSink(sink);
+  report.errors = std::move(errors);
+
+  report.marginAfterTap.assign(report.tapSteps.size(), INF);
+  for (size_t k = 0; k < report.tapSteps.size(); ++k)
+    for (size_t s = report.tapSteps[k]; s < stepGaps.size(); ++s)
+      report.marginAfterTap[k] = std::min(report.marginAfterTap[k], stepGaps[s]);
+  return report;
+}
+
+}  // namespace levels
