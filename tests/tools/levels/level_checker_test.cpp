@@ -1,0 +1,115 @@
+// The check of the game's levels: the stored hint pauses of the shipped levels win, and each kind of fault
+// in the data is reported rather than passed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "levels/game_level_data.h"
+#include "levels/level_checker.h"
+
+namespace {
+
+using levels::GameLevelData;
+using levels::LevelChecker;
+
+const GameLevelData& GameData() {
+  static GameLevelData data = [] {
+    GameLevelData d;
+    std::string error;
+    EXPECT_TRUE(d.Load(std::string(VORNELLE_SOURCE_DIR) + "/data", &error)) << error;
+    return d;
+  }();
+  return data;
+}
+
+std::string Problems(const nlohmann::json& result) {
+  std::string all;
+  for (const auto& p : result.value("problems", nlohmann::json::array())) all += p.get<std::string>() + "\n";
+  return all;
+}
+
+TEST(LevelCheckerTest, ShippedLevelsReplayTheirHintPausesToAWin) {
+  const GameLevelData& data = GameData();
+  EXPECT_TRUE(data.problems.empty()) << data.problems.front();
+  LevelChecker checker(data, {});
+  // The first level, the auto-beat tutorial, a special world's, a tenth level and the last.
+  for (int level : {1, 14, 25, 100, 200}) {
+    nlohmann::json r = checker.Check(level);
+    EXPECT_TRUE(r["ok"].get<bool>()) << "level " << level << ":\n" << Problems(r);
+    EXPECT_GE(r["margin"].get<double>(), 0.1);
+    EXPECT_LE(r["hintError"].get<double>(), 0.5);
+  }
+}
+
+struct Fault {
+  const char* what;
+  std::function<void(GameLevelData&, int)> spoil;
+  const char* reported;
+};
+
+// A level of the data with an auto beat and a few turns, and its turn count.
+int LevelWithAutosAndTurns(const GameLevelData& data, int& turns) {
+  for (const auto& [id, file] : data.levelFiles) {
+    const nlohmann::json doc = GameLevelData::ReadJson(file);
+    const nlohmann::json& f = doc["components"][0]["fields"];
+    turns = static_cast<int>(f["turns"].size());
+    if (id >= 14 && !f["lineBallsAuto"].empty() && turns >= 3) return id;
+  }
+  return 0;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += (k ? "|" : "") + piece;
+  return out;
+}
+
+TEST(LevelCheckerTest, ReportsEachFaultOfTheData) {
+  int turns = 0;
+  const int level = LevelWithAutosAndTurns(GameData(), turns);
+  ASSERT_GT(level, 0);
+  const std::string hintRow = GameData().hintRows.at(level);
+  const std::string musicRow = GameData().musicRows.at(level).turns;
+  const Fault faults[] = {
+      {"a hint row with a pause too few", [&](GameLevelData& d, int n) { d.hintRows[n] = hintRow.substr(0, hintRow.rfind('|')); }, "pauses for"},
+      {"a hint row that does not parse", [&](GameLevelData& d, int n) { d.hintRows[n] = hintRow + "|"; }, "do not parse"},
+      {"no hint row", [](GameLevelData& d, int n) { d.hintRows.erase(n); }, "no hint row"},
+      {"a track id past the song's tracks", [&](GameLevelData& d, int n) { d.musicRows[n].turns = musicRow + ",99"; }, "outside the"},
+      {"a music row shorter than the turns", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1,2,3,4,5,6,7", turns - 1); }, "turns for"},
+      {"a song left unfinished", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns); }, "do not open every track"},
+      {"music missing from the music list", [](GameLevelData& d, int n) { d.musicList.erase(d.musicRows[n].idMusic); }, "not in the music list"},
+      {"no hint template", [](GameLevelData& d, int n) { d.hintFiles.erase(n); }, "no hint template"},
+      {"a hint template of another level", [](GameLevelData& d, int n) { d.hintFiles[n] = d.hintFiles[n + 1]; }, "another id"},
+      {"no level template", [](GameLevelData& d, int n) { d.levelFiles.erase(n); }, "no template"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.what);
+    GameLevelData data = GameData();
+    f.spoil(data, level);
+    LevelChecker checker(data, {});
+    nlohmann::json r = checker.Check(level);
+    EXPECT_FALSE(r["ok"].get<bool>());
+    EXPECT_NE(Problems(r).find(f.reported), std::string::npos) << Problems(r);
+  }
+}
+
+TEST(LevelCheckerTest, HintPausesThatLoseAreReported) {
+  // Some release of the first turn runs into the auto beat: the check must say so, not pass it.
+  int turns = 0;
+  const int level = LevelWithAutosAndTurns(GameData(), turns);
+  ASSERT_GT(level, 0);
+  const std::string rest = GameData().hintRows.at(level).substr(GameData().hintRows.at(level).find('|'));
+  bool caught = false;
+  for (int tenth = 3; tenth <= 80 && !caught; ++tenth) {
+    GameLevelData data = GameData();
+    data.hintRows[level] = std::to_string(tenth / 10.0) + rest;
+    nlohmann::json r = LevelChecker(data, {}).Check(level);
+    caught = Problems(r).find("gives LOSE") != std::string::npos;
+    if (caught) {
+      EXPECT_FALSE(r["ok"].get<bool>());
+    }
+  }
+  EXPECT_TRUE(caught);
+}
+
+}  // namespace

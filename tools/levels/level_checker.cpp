@@ -1,0 +1,207 @@
+#include "levels/level_checker.h"
+
+#include <chrono>
+#include <cmath>
+#include <set>
+
+#include "config/config_variables.h"
+#include "gameplay/hint_skill_data.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/line_hight_light.h"
+#include "gameplay/music_levels_data.h"
+#include "levels/hint_level_builder.h"
+#include "levels/level_solver.h"
+#include "platform/render/line_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/spline/curve_math.h"
+#include "platform/spline/spline_curve.h"
+#include "platform/spline/translate_cursor.h"
+
+namespace levels {
+
+namespace {
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+
+// The template's own invariants.
+void CheckTemplate(const LevelController& level, int32_t id, std::vector<std::string>& problems) {
+  auto fault = [&](const std::string& text) { problems.push_back(text); };
+  if (level.id != id) fault("the template carries id " + std::to_string(level.id));
+  if (level.idWorld != (id - 1) / 10) fault("idWorld is " + std::to_string(level.idWorld) + ", not " + std::to_string((id - 1) / 10));
+  vn::GameObject* lineGroup = level.trsLineGroup.Get();
+  vn::GameObject* pointGroup = level.trsPointGroup.Get();
+  if (!lineGroup || !pointGroup || !level.trsMoveLine.Get()) {
+    fault("trsLineGroup, trsPointGroup and trsMoveLine must name children of the level");
+    return;
+  }
+  if (!level.gameObject()->GetChild(1)) fault("the level has no child 1 (its background)");
+  const int lines = static_cast<int>(lineGroup->childCount());
+  if (lines == 0) fault("the level has no lines");
+  if (static_cast<int>(pointGroup->childCount()) != lines)
+    fault(std::to_string(pointGroup->childCount()) + " markers for " + std::to_string(lines) + " lines");
+  if (!(level.moveTime > 0)) fault("moveTime must be above 0");
+  auto inRange = [&](int n, const std::string& what) {
+    if (n < 1 || n > lines) fault(what + " names line " + std::to_string(n) + ", outside 1.." + std::to_string(lines));
+  };
+  if (level.turns.empty()) fault("the level has no turns");
+  for (size_t k = 0; k < level.turns.size(); ++k) {
+    const auto& numbers = level.turns[k].lineNumber;
+    if (numbers.empty()) fault("turn " + std::to_string(k + 1) + " releases nothing");
+    std::set<int> seen;
+    for (int n : numbers) {
+      inRange(n, "turn " + std::to_string(k + 1));
+      if (!seen.insert(n).second) fault("turn " + std::to_string(k + 1) + " releases two beats on line " + std::to_string(n));
+    }
+  }
+  std::set<int> spinning;
+  for (const LineRotate& spin : level.linesRotate) {
+    inRange(spin.lineNumber, "a spin");
+    if (!(spin.rotateTime > 0)) fault("the spin of line " + std::to_string(spin.lineNumber) + " has no rotateTime");
+    spinning.insert(spin.lineNumber);
+  }
+  for (int n : level.lineBallsAuto) {
+    inRange(n, "lineBallsAuto");
+    if (spinning.count(n)) fault("line " + std::to_string(n) + " spins and carries an auto beat, whose copy of it does not spin");
+  }
+  if (id < ConfigVariables::LEVEL_TUTORIAL_2 && !level.lineBallsAuto.empty())
+    fault("auto beats before level " + std::to_string(ConfigVariables::LEVEL_TUTORIAL_2) + ", whose tutorial brings them in");
+  if (id == ConfigVariables::LEVEL_TUTORIAL_2 && level.lineBallsAuto.empty())
+    fault("the auto-beat tutorial level has no auto beat");
+  const bool custom = level.LineTypeOfLevel() == ELineType::CUSTOM;
+  for (int i = 0; i < lines; ++i) {
+    vn::GameObject* line = lineGroup->GetChild(static_cast<size_t>(i));
+    const std::string name = "line " + std::to_string(i + 1);
+    auto* math = line->GetComponent<vn::CurveMath>();
+    if (!line->GetComponent<vn::SplineCurve>() || !math || !line->GetComponent<vn::TranslateCursor>() ||
+        !line->GetComponent<vn::LineRenderer>())
+      fault(name + " needs a SplineCurve, CurveMath, TranslateCursor and LineRenderer");
+    else if (!(math->Length() > 0))
+      fault(name + " has an empty curve");
+    if (custom && !line->GetComponent<LineHightLight>()) fault(name + " of a custom-shape level has no LineHightLight");
+  }
+}
+
+}  // namespace
+
+LevelChecker::LevelChecker(const GameLevelData& data, Options options) : data_(data), options_(options) {
+  LevelSimulator::Options sim;
+  sim.mode = options.mode;
+  sim_.SetOptions(sim);
+}
+
+nlohmann::json LevelChecker::Check(int32_t id) {
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::string> problems;
+  nlohmann::json out = {{"level", id}};
+  auto finish = [&] {
+    out["ok"] = problems.empty();
+    out["problems"] = problems;
+    out["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return out;
+  };
+  std::string error;
+  if (!beatsLoaded_) {
+    if (!sim_.LoadBeats(data_.resources, GameLevelData::BeatsFolder(), &error)) {
+      problems.push_back(error);
+      return finish();
+    }
+    beatsLoaded_ = true;
+  }
+  auto levelFile = data_.levelFiles.find(id);
+  if (levelFile == data_.levelFiles.end()) {
+    problems.push_back("no template in " + GameLevelData::LevelsFolder());
+    return finish();
+  }
+  const nlohmann::json level = GameLevelData::ReadJson(levelFile->second);
+  if (level.is_discarded() || !sim_.SetLevel(level, levelFile->second, &error)) {
+    problems.push_back(level.is_discarded() ? levelFile->second + " is not JSON" : error);
+    return finish();
+  }
+  const LevelController& controller = *sim_.Template();
+  CheckTemplate(controller, id, problems);
+  const size_t turns = controller.turns.size();
+  out["turns"] = turns;
+
+  // The music-levels row, as the game parses it.
+  auto music = data_.musicRows.find(id);
+  if (music == data_.musicRows.end()) {
+    problems.push_back("no music-levels row");
+  } else {
+    MusicLevelsData row;
+    try {
+      row.ConverToTurns(music->second.turns);
+    } catch (const std::exception& e) {
+      problems.push_back(std::string("the music-levels TURNS do not parse: ") + e.what());
+    }
+    const SongCatalog::Song* song = data_.songs.Find(music->second.idMusic);
+    if (!data_.musicList.count(music->second.idMusic)) problems.push_back("music " + std::to_string(music->second.idMusic) + " is not in the music list");
+    if (!song) {
+      problems.push_back("music " + std::to_string(music->second.idMusic) + " has no known tracks");
+    } else {
+      if (row.turns.size() < turns)
+        problems.push_back("the music-levels row has " + std::to_string(row.turns.size()) + " turns for " + std::to_string(turns));
+      std::set<int> opened;
+      for (const auto& t : row.turns)
+        for (int beat : t) {
+          if (beat < 1 || beat > song->tracks)
+            problems.push_back("beat id " + std::to_string(beat) + " is outside the " + std::to_string(song->tracks) + " tracks of " + song->name);
+          opened.insert(beat);
+        }
+      if (static_cast<int>(opened.size()) != song->tracks) problems.push_back("the turns do not open every track of " + song->name);
+    }
+    if (controller.musicID != music->second.idMusic) problems.push_back("the template's musicID differs from the row's ID_MUSIC");
+    sim_.SetMusic(music->second.idMusic, row.turns, song ? song->tracks : 0);
+  }
+
+  // The stored hint pauses must win.
+  std::vector<double> taps;
+  auto hintRow = data_.hintRows.find(id);
+  if (hintRow == data_.hintRows.end()) {
+    problems.push_back("no hint row");
+    return finish();
+  }
+  HintSkillData hint;
+  try {
+    hint.ConverToTurns(hintRow->second);
+  } catch (const std::exception& e) {
+    problems.push_back(std::string("the hint TURNS do not parse: ") + e.what());
+    return finish();
+  }
+  std::vector<float> pauses;
+  for (const auto& t : hint.turns) {
+    if (t.size() != 1 || !(t[0] >= 0) || !std::isfinite(t[0])) problems.push_back("a hint turn must hold one pause of 0 s or more");
+    pauses.push_back(t.empty() ? 0.0f : t[0]);
+  }
+  if (pauses.size() != turns) problems.push_back("the hint row has " + std::to_string(pauses.size()) + " pauses for " + std::to_string(turns) + " turns");
+  if (!problems.empty()) return finish();
+  taps = LevelSolver::TapsFromPauses(pauses);
+  const RunReport game = HintLevelBuilder::TraceGame(sim_, taps);
+  out["margin"] = std::isfinite(game.margin) ? game.margin : 99.0f;  // JSON has no infinity
+  for (const std::string& e : game.errors) problems.push_back("the game logged: " + e);
+  if (game.outcome != ERunOutcome::WIN)
+    problems.push_back(std::string("replaying the hint pauses gives ") + OutcomeName(game.outcome) +
+                       (game.outcome == ERunOutcome::LOSE ? " at " + Num(game.resultTime) + " s" : ""));
+  else if (game.margin < options_.threshold)
+    problems.push_back("the replay leaves a gap of " + Num(game.margin) + " at " + Num(game.marginTime) + " s, under " + Num(options_.threshold));
+
+  auto hintFile = data_.hintFiles.find(id);
+  if (hintFile == data_.hintFiles.end()) {
+    problems.push_back("no hint template in " + GameLevelData::HintsFolder());
+    return finish();
+  }
+  const nlohmann::json hintLevel = GameLevelData::ReadJson(hintFile->second);
+  if (hintLevel.is_discarded()) {
+    problems.push_back(hintFile->second + " is not JSON");
+    return finish();
+  }
+  HintLevelBuilder::Check hc = HintLevelBuilder::Verify(sim_, level, hintLevel, taps, options_.hintTolerance, &game);
+  if (hc.compared) out["hintError"] = hc.maxError;
+  if (!hc.problem.empty()) problems.push_back("hint template: " + hc.problem);
+  return finish();
+}
+
+}  // namespace levels

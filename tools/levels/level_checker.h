@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "levels/game_level_data.h"
+#include "levels/level_simulator.h"
+
+namespace levels {
+
+/// Checks one level as the game holds it: the template's invariants (line numbers in range, one marker per
+/// line, the parts every line needs, auto beats from the tutorial level on and never on a spinning line),
+/// its music-levels row (enough turns, track ids within the song, the song complete at the last turn), that
+/// replaying the stored hint pauses wins with every gap at least the threshold and the game logging no error,
+/// and that the hint template replays that game.
+class LevelChecker {
+ public:
+  struct Options {
+    EGameMode mode = EGameMode::NORMAL;
+    float threshold = 0.1f;      ///< smallest gap between beats the replay may leave
+    float hintTolerance = 0.1f;  ///< farthest a hint beat may stray from its beat
+  };
+
+  LevelChecker(const GameLevelData& data, Options options);
+  /// {"ok": bool, "problems": [...], "margin": gap, "hintError": distance, "turns": n, "seconds": s}
+  nlohmann::json Check(int32_t level);
+
+ private:
+  const GameLevelData& data_;
+  Options options_;
+  LevelSimulator sim_;
+  bool beatsLoaded_ = false;
+};
+
+}  // namespace levels
