@@ -21,13 +21,39 @@ Transform* Transform::parent() const {
 }
 
 uint64_t Transform::Validate() const {
-  const Transform* p = parent();
-  const uint64_t parentStamp = p ? p->Validate() : 0;
-  Cache& c = cache_;
-  if (c.parentStamp == parentStamp && c.parent == p && c.stamp != 0 && SameBits(c.position, localPosition) &&
-      SameBits(c.rotation, localRotation) && SameBits(c.scale, localScale))
-    return c.stamp;
-  return Rebuild(p, parentStamp);
+  // Up to the root, then each level checked on the way down (a loop: this runs for every world read).
+  constexpr int MAX_DEPTH = 32;
+  const Transform* chain[MAX_DEPTH];
+  int depth = 0;
+  const Transform* top = this;
+  for (;;) {
+    chain[depth++] = top;
+    const Transform* p = top->parent();
+    if (!p) break;
+    if (depth == MAX_DEPTH) return ValidateBelow(p, chain, depth);  // a deep tree: the rest recursively
+    top = p;
+  }
+  return CheckDown(nullptr, 0, chain, depth);
+}
+
+uint64_t Transform::ValidateBelow(const Transform* p, const Transform* const* chain, int depth) {
+  return CheckDown(p, p->Validate(), chain, depth);
+}
+
+uint64_t Transform::CheckDown(const Transform* parent, uint64_t parentStamp, const Transform* const* chain, int depth) {
+  for (int i = depth - 1; i >= 0; --i) {
+    const Transform* t = chain[i];
+    const Cache& c = t->cache_;
+    const uint64_t changed = BitDifference(c.position, t->localPosition) | BitDifference(c.rotation, t->localRotation) |
+                             BitDifference(c.scale, t->localScale);
+    if (changed == 0 && c.parentStamp == parentStamp && c.parent == parent && c.stamp != 0) {
+      parentStamp = c.stamp;
+    } else {
+      parentStamp = t->Rebuild(parent, parentStamp);
+    }
+    parent = t;
+  }
+  return parentStamp;
 }
 
 uint64_t Transform::Rebuild(const Transform* p, uint64_t parentStamp) const {
@@ -39,8 +65,25 @@ uint64_t Transform::Rebuild(const Transform* p, uint64_t parentStamp) const {
     c.hasRotation = false;
     c.rotationStamp = NextStamp();
   }
-  Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
-  c.world = p ? p->cache_.world * local : local;
+  if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && SameBits(c.rotation, localRotation) &&
+      SameBits(c.scale, localScale)) {
+    // Only the position changed (a beat moving along its line): of parent * TRS only the translation column
+    // depends on it. That column is worked out as Mat4's product does it, term by term in the same order,
+    // so it comes out bit for bit the same as the whole product would.
+    const float t[4] = {localPosition.x, localPosition.y, localPosition.z, 1.0f};
+    for (int row = 0; row < 4; ++row) {
+      if (!p) {
+        c.world.m[12 + row] = t[row];
+        continue;
+      }
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += p->cache_.world.m[k * 4 + row] * t[k];
+      c.world.m[12 + row] = sum;
+    }
+  } else {
+    Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
+    c.world = p ? p->cache_.world * local : local;
+  }
   c.position = localPosition;
   c.rotation = localRotation;
   c.scale = localScale;

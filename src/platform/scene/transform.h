@@ -73,7 +73,10 @@ class Transform {
   // for bit, up the whole chain. That check is far cheaper than rebuilding the matrices, and what it
   // returns is exactly what a fresh walk would compute (same operations on the same inputs).
   uint64_t Validate() const;
-  uint64_t Rebuild(const Transform* parent, uint64_t parentStamp) const;
+  static uint64_t ValidateBelow(const Transform* parent, const Transform* const* chain, int depth);
+  static uint64_t CheckDown(const Transform* parent, uint64_t parentStamp, const Transform* const* chain, int depth);
+  // Out of line, so that the check above stays small enough to cost next to nothing when all is current.
+  [[gnu::noinline]] uint64_t Rebuild(const Transform* parent, uint64_t parentStamp) const;
   const Mat4& World() const;
   const Mat4& WorldInverse() const;
   const Quat& WorldRotation() const;

@@ -64,6 +64,8 @@ TEST_F(TransformCacheTest, DirectWritesAnywhereUpTheChainAreSeen) {
       {"the leaf itself", [](TransformCacheTest& t) { t.leaf->transform.localRotation = Quat::Euler(10, 0, 5); }, true},
       {"a zero turned negative", [](TransformCacheTest& t) { t.root->transform.localPosition.z = -0.0f; }, false},
       {"the root's rotation", [](TransformCacheTest& t) { t.root->transform.Rotate({0, 0, 1}); }, true},
+      {"the leaf moved", [](TransformCacheTest& t) { t.leaf->transform.localPosition = {-0.3f, 2.7f, -0.0f}; }, false},
+      {"the leaf moved again", [](TransformCacheTest& t) { t.leaf->transform.localPosition.y += 1e-3f; }, false},
   };
   for (const Case& c : cases) {
     uint64_t before = leaf->transform.WorldStamp();
