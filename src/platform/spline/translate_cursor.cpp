@@ -119,6 +119,7 @@ void TranslateCursor::Place() {
   placed_.curveVersion = curve ? curve->Version() : 0;
   placed_.objects.clear();
   const Mat4& toWorld = self->transform.LocalToWorld(placed_.lineStamp);
+  bool lineMoved = false;  // something placed was the line or above it
   if (!attached_.empty()) {
     const Vec3 position = m->PositionAt(distance_, toWorld);
     bool stale = false;
@@ -134,23 +135,31 @@ void TranslateCursor::Place() {
       w.parentStamp = 0;
       go->transform.localPosition = p ? p->WorldToLocal(w.parentStamp).MultiplyPoint(position) : position;
       w.localPosition = go->transform.localPosition;
+      for (const Transform* t = &self->transform; t && !lineMoved; t = t->parent()) lineMoved = t == &go->transform;
     }
     if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
   }
   if (!rotates_.empty()) {
-    // The line's matrix is read again for each: what was placed or turned may be the line or above it.
     RotateCursor::Spot spot;
     spot.distance = Distance();
     spot.curve = curve;
     spot.curveVersion = placed_.curveVersion;
+    spot.lineStamp = placed_.lineStamp;
+    spot.toWorld = &toWorld;
     spot.tangents = m->computeTangents;
+    bool first = true;
     for (RotateCursor* rotate : rotates_) {
       if (rotate->Translate() != this) {
         rotate->Apply();
+        first = false;
         continue;
       }
-      spot.toWorld = &self->transform.LocalToWorld(spot.lineStamp);
+      // Placing moves nothing but positions, so only the line's translation (which turning does not use)
+      // can have changed; its stamp is read again all the same when what was placed or turned before may be
+      // the line or above it, so that the record of what the turn came from stays exact.
+      if (lineMoved || !first) spot.toWorld = &self->transform.LocalToWorld(spot.lineStamp);
       rotate->ApplyAt(spot, *m);
+      first = false;
     }
   }
   placed_.valid = placed_.objects.size() == attached_.size();
