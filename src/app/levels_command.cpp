@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -135,8 +136,11 @@ int Solve(const Args& a) {
     std::printf("UNSOLVED: %s (%d runs, %.2f s)\n", s.reason.c_str(), s.runs, seconds);
     return 1;
   }
-  std::printf("SOLVED\npauses     %s\nmargin     %.3f\ndifficulty %.2f bits (win share %.4f; per turn",
-              levels::LevelSolver::PausesText(s.pauses).c_str(), static_cast<double>(s.margin), s.difficulty, s.winShare);
+  char margin[64];
+  if (std::isfinite(s.margin)) std::snprintf(margin, sizeof margin, "%.3f", static_cast<double>(s.margin));
+  else std::snprintf(margin, sizeof margin, "none (no two beats can meet)");
+  std::printf("SOLVED\npauses     %s\nmargin     %s\ndifficulty %.2f bits (win share %.3g; per turn",
+              levels::LevelSolver::PausesText(s.pauses).c_str(), margin, s.difficulty, s.winShare);
   for (double share : s.shares) std::printf(" %.2f", share);
   std::printf(")\nruns       %d in %.2f s\n", s.runs, seconds);
   return 0;

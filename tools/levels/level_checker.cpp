@@ -11,6 +11,7 @@
 #include "gameplay/music_levels_data.h"
 #include "levels/hint_level_builder.h"
 #include "levels/level_solver.h"
+#include "platform/core/log_capture.h"
 #include "platform/render/line_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/spline/curve_math.h"
@@ -117,9 +118,15 @@ nlohmann::json LevelChecker::Check(int32_t id) {
     return finish();
   }
   const nlohmann::json level = GameLevelData::ReadJson(levelFile->second);
-  if (level.is_discarded() || !sim_.SetLevel(level, levelFile->second, &error)) {
-    problems.push_back(level.is_discarded() ? levelFile->second + " is not JSON" : error);
-    return finish();
+  {
+    // A picture or reference the template names but the resources lack only warns when loading: here it fails.
+    vn::LogCapture capture(false);
+    if (level.is_discarded() || !sim_.SetLevel(level, levelFile->second, &error)) {
+      problems.push_back(level.is_discarded() ? levelFile->second + " is not JSON" : error);
+      return finish();
+    }
+    for (const auto& line : capture.Lines())
+      if (line.level >= vn::LogLevel::Warning) problems.push_back("loading the template: " + line.text);
   }
   const LevelController& controller = *sim_.Template();
   CheckTemplate(controller, id, problems);
