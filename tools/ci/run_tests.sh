@@ -11,6 +11,8 @@ python3 tools/content/tests/test_builders.py
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
+# Every level as the game holds it: invariants, its stored hint pauses winning, its hint template.
+build/ci/vornelle levels check --jobs "$jobs"
 
 # Fuzz the config parser and table load for a bounded time (clang, its own build dir). The seed corpus is a
 # copy of the game's data files, so the run never writes into the tree.
