@@ -38,21 +38,15 @@ std::vector<int> AllLevels(const std::vector<int>& chosen) {
   return all;
 }
 
-// One simulator per process, its beat templates loaded on first use.
-LevelSimulator& Simulator(const std::string& resources, EGameMode mode) {
-  static std::unique_ptr<LevelSimulator> sim;
-  if (!sim) {
-    sim = std::make_unique<LevelSimulator>();
-    LevelSimulator::Options o;
-    o.mode = mode;
-    sim->SetOptions(o);
-    std::string error;
-    if (!sim->LoadBeats(resources, GameLevelData::BeatsFolder(), &error)) {
-      sim.reset();
-      throw std::runtime_error(error);
-    }
-  }
-  return *sim;
+// The simulator of this process (a worker's, or this one's when there is one job), beats loaded.
+std::unique_ptr<LevelSimulator> MakeSimulator(const std::string& resources, EGameMode mode) {
+  auto sim = std::make_unique<LevelSimulator>();
+  LevelSimulator::Options o;
+  o.mode = mode;
+  sim->SetOptions(o);
+  std::string error;
+  if (!sim->LoadBeats(resources, GameLevelData::BeatsFolder(), &error)) throw std::runtime_error(error);
+  return sim;
 }
 
 // Rows of a data file by level id (first column), header kept apart.
@@ -107,14 +101,13 @@ std::vector<int> LevelPipeline::ParseLevels(const std::string& text) {
   return out;
 }
 
-json LevelPipeline::MakeLevel(const Options& options, int id) {
+json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& sim) {
   LevelDescriptions descriptions;
   std::string error;
   if (!descriptions.Load(options.descriptions, &error)) return {{"error", error}};
   const std::string resources = (fs::path(options.data) / "Resources").string();
   SongCatalog songs;
   if (!songs.Load(resources, &error)) return {{"error", error}};
-  LevelSimulator& sim = Simulator(resources, options.mode);
   const LevelParams params = descriptions.Params(id);
   const SongCatalog::Song& song = songs.ForLevel(id);
   const LevelGenerator generator(descriptions.Box());
@@ -189,8 +182,13 @@ int LevelPipeline::Generate(const Options& options, std::FILE* out) {
   }
   const auto started = std::chrono::steady_clock::now();
   int done = 0;
+  std::unique_ptr<LevelSimulator> sim;  // made in each worker, after the fork
   std::map<int, json> results = LevelWorkers::Run(
-      levels, options.jobs, [&](int level) { return MakeLevel(options, level); },
+      levels, options.jobs,
+      [&](int level) {
+        if (!sim) sim = MakeSimulator(resources, options.mode);
+        return MakeLevel(options, level, *sim);
+      },
       [&](int level, const json& r) {
         ++done;
         if (r.contains("error"))

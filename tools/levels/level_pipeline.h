@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/e_game_mode.h"
+#include "levels/level_simulator.h"
 
 namespace levels {
 
@@ -28,8 +29,9 @@ class LevelPipeline {
   static int Generate(const Options& options, std::FILE* out);
   /// 0 when every level passes; one line per level that does not (all of them when verbose).
   static int Check(const Options& options, std::FILE* out);
-  /// One level made from its description, solved and given its hint, as a JSON result.
-  static nlohmann::json MakeLevel(const Options& options, int level);
+  /// One level made from its description, solved and given its hint, as a JSON result. `sim` holds the
+  /// beat templates.
+  static nlohmann::json MakeLevel(const Options& options, int level, LevelSimulator& sim);
   /// "1-20,25" -> the levels; throws std::invalid_argument on anything else.
   static std::vector<int> ParseLevels(const std::string& text);
   /// An ASCII plot of difficulty per level from a generator report.
