@@ -51,6 +51,7 @@ SplinePath::SplinePath(const std::vector<SplinePoint>& points, bool closed) : cl
       uneven_.push_back(lo < hi * 0.99f ? 1 : 0);
     }
   table_.push_back(static_cast<float>(running));
+  if (table_.back() > 0) guessScale_ = static_cast<float>(table_.size() - 1) / table_.back();
 }
 
 float SplinePath::WrapDistance(float distance) const {
@@ -87,7 +88,7 @@ void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
   // The entries grow about evenly, so a guess from the ratio is right or next to it on most curves.
   const int samples = static_cast<int>(table_.size()) - 1;
   const int last = samples;  // index of the final entry
-  int k = table_[last] > 0 ? std::clamp(static_cast<int>(d / table_[last] * static_cast<float>(samples)), 0, last) : 0;
+  int k = std::clamp(static_cast<int>(d * guessScale_), 0, last);
   int steps = 0;
   for (; k < last && table_[k + 1] <= d && steps < 4; ++steps) ++k;
   for (; k > 0 && table_[k] > d && steps < 4; ++steps) --k;

@@ -49,6 +49,7 @@ class SplinePath {
   // plus one final entry for the end; non-decreasing.
   std::vector<float> table_;
   std::vector<uint8_t> uneven_;  // per table interval: needs a Newton step on t
+  float guessScale_ = 0;  // table intervals per unit of length: where a search starts
   // The last distance located and where it fell: a cursor and its rotate cursors ask for the same
   // distance in turn. Compared bit for bit; main-thread only, like the components that hold paths.
   mutable uint32_t lastDistanceBits_ = 0;
