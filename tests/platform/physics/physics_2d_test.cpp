@@ -117,6 +117,7 @@ TEST_F(Physics2DTest, OverlapsMatchEveryPairTestedAsThingsPassEachOtherAndComeAn
   };
   for (int step = 0; step < 200; ++step) {
     for (size_t i = 0; i < beats.size(); ++i) {
+      if (i == 3 && step > 120) continue;  // destroyed
       float& x = beats[i]->transform.localPosition.x;
       x += (static_cast<float>(i % 5) - 2) * 0.07f;
       if (x > 12) x -= 13;
