@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vn {
 class GameHost;
@@ -21,6 +22,8 @@ class LevelRun {
 
   /// Builds the first level and installs the per-frame watch; false with `error` set when it cannot start.
   bool Start(vn::GameHost& host, std::string* error);
+  /// Without a player: each level taps itself at its stored hint pauses.
+  void SetAutoPlay(bool on) { autoPlay_ = on; }
   /// Removes the level and the watch; call before the host goes away.
   void Stop();
   int CurrentLevel() const { return level_; }
@@ -41,6 +44,10 @@ class LevelRun {
   int won_ = 0;
   int lost_ = 0;
   double endedAt_ = -1;
+  bool autoPlay_ = false;
+  std::vector<double> autoTaps_;  // seconds after the level was prepared
+  size_t nextAutoTap_ = 0;
+  double preparedAt_ = 0;
   int hook_ = 0;
 };
 

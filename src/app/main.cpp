@@ -8,6 +8,7 @@
 #include "app/level_run.h"
 #include "app/window_runner.h"
 #include "platform/backend/game_host.h"
+#include "platform/backend/headless_backend.h"
 #include "platform/core/log.h"
 
 int main(int argc, char** argv) {
@@ -32,10 +33,13 @@ int main(int argc, char** argv) {
 
   // Until the menus exist the game plays its levels in order: a win moves on, a loss retries.
   app::LevelRun run(firstLevel);
+  window.headlessSeconds = 60;
   return app::WindowRunner::Run(
       window,
       [&](vn::GameHost& host) {
         std::string error;
+        // Without a display the levels play themselves from their stored solutions.
+        run.SetAutoPlay(dynamic_cast<vn::HeadlessBackend*>(&host.backend()) != nullptr);
         if (!run.Start(host, &error)) throw std::runtime_error(error);
       },
       [&](vn::GameHost&) { return "headless: " + run.Summary(); }, [&](vn::GameHost&) { run.Stop(); });
