@@ -34,11 +34,21 @@ void FrameLoop::RemoveHook(int id) {
 }
 
 void FrameLoop::RunHooks(Phase phase) {
-  for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase) {
-      auto fn = hooks_[i].fn;  // a hook may remove itself
-      Dispatch(nullptr, "frame hook", fn);
-    }
+  // Hooks are kept in the order of their ids; walking by id rather than by position, a hook that removes
+  // itself (or another) does not make the one after it miss this frame, and hooks added meanwhile still run.
+  int lastId = 0;
+  for (;;) {
+    const Hook* next = nullptr;
+    for (const Hook& h : hooks_)
+      if (h.id > lastId && h.phase == phase) {
+        next = &h;
+        break;
+      }
+    if (!next) return;
+    lastId = next->id;
+    auto fn = next->fn;  // a hook may remove itself
+    Dispatch(nullptr, "frame hook", fn);
+  }
 }
 
 void FrameLoop::SyncRoutineClock() {

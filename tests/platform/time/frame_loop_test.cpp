@@ -94,4 +94,21 @@ TEST_F(FrameLoopTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
   EXPECT_EQ(ran, 1);
 }
 
+TEST_F(FrameLoopTest, AHookThatRemovesItselfLeavesTheOthersOfItsPhaseRunning) {
+  std::vector<std::string> ran;
+  int first = 0;
+  first = loop.AddHook(vn::FrameLoop::Phase::Tweens, [&] {
+    ran.push_back("first");
+    loop.RemoveHook(first);
+    loop.AddHook(vn::FrameLoop::Phase::Tweens, [&] { ran.push_back("added"); });
+  });
+  loop.AddHook(vn::FrameLoop::Phase::Tweens, [&] { ran.push_back("second"); });
+  loop.AddHook(vn::FrameLoop::Phase::Render, [&] { ran.push_back("render"); });
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "added", "render"}));
+  ran.clear();
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"second", "added", "render"}));
+}
+
 }  // namespace
