@@ -52,7 +52,7 @@ struct LevelSpec {
   nlohmann::json ToPrefab(const std::vector<vn::Vec2>& markers) const;
   /// The music-levels TURNS text.
   std::string MusicText() const;
-  /// The spec as JSON, for the generator's report.
+  /// The level description as JSON, for the generator's report.
   nlohmann::json Describe() const;
 };
 
