@@ -20,23 +20,6 @@ Quat Quat::Euler(Vec3 d) {
   return (qy * qx * qz).Normalized();
 }
 
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = u.Cross(v) * 2.0f;
-  return v + t * w + u.Cross(t);
-}
-
-Quat Quat::Normalized() const {
-  float l = std::sqrt(x * x + y * y + z * z + w * w);
-  if (l < 1e-12f) return Identity();
-  return {x / l, y / l, z / l, w / l};
-}
-
 static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
@@ -67,11 +50,15 @@ Vec3 Quat::EulerAngles() const {
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-  Vec3 f = forward.Normalized();
-  if (f.Length() < 1e-6f) return Identity();
-  Vec3 r = up.Cross(f).Normalized();
-  if (r.Length() < 1e-6f) r = Vec3{1, 0, 0};
-  Vec3 u = f.Cross(r);
+  // Squared lengths are tested before dividing, and each division is one reciprocal: this runs for every
+  // beat on every step.
+  const float f2 = forward.Dot(forward);
+  if (!(f2 > 1e-24f)) return Identity();
+  const Vec3 f = forward * (1.0f / std::sqrt(f2));
+  const Vec3 across = up.Cross(f);
+  const float r2 = across.Dot(across);
+  const Vec3 r = r2 > 1e-24f ? across * (1.0f / std::sqrt(r2)) : Vec3{1, 0, 0};
+  const Vec3 u = f.Cross(r);
   // Matrix columns r, u, f -> quaternion.
   float m00 = r.x, m01 = u.x, m02 = f.x;
   float m10 = r.y, m11 = u.y, m12 = f.y;
@@ -79,17 +66,17 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   float trace = m00 + m11 + m22;
   Quat q;
   if (trace > 0) {
-    float s = std::sqrt(trace + 1.0f) * 2;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    float s = std::sqrt(trace + 1.0f) * 2, inv = 1.0f / s;
+    q = {(m21 - m12) * inv, (m02 - m20) * inv, (m10 - m01) * inv, 0.25f * s};
   } else if (m00 > m11 && m00 > m22) {
-    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2, inv = 1.0f / s;
+    q = {0.25f * s, (m01 + m10) * inv, (m02 + m20) * inv, (m21 - m12) * inv};
   } else if (m11 > m22) {
-    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2, inv = 1.0f / s;
+    q = {(m01 + m10) * inv, 0.25f * s, (m12 + m21) * inv, (m02 - m20) * inv};
   } else {
-    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2, inv = 1.0f / s;
+    q = {(m02 + m20) * inv, (m12 + m21) * inv, 0.25f * s, (m10 - m01) * inv};
   }
   return q.Normalized();
 }
@@ -140,16 +127,6 @@ Mat4 Mat4::operator*(const Mat4& o) const {
       r.m[c * 4 + row] = sum;
     }
   return r;
-}
-
-Vec3 Mat4::MultiplyPoint(Vec3 p) const {
-  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
-  return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-          m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
 Mat4 Mat4::InverseAffine() const {

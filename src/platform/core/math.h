@@ -71,10 +71,22 @@ struct Quat {
   /// Rotation whose forward (z) is `forward` and whose up (y) is as close to `up` as possible.
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
   Vec3 EulerAngles() const;  ///< degrees in [0, 360)
-  Quat operator*(Quat o) const;
-  Vec3 operator*(Vec3 v) const;  ///< rotates v
-  Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  constexpr Quat operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  /// Rotates v.
+  constexpr Vec3 operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = u.Cross(v) * 2.0f;
+    return v + t * w + u.Cross(t);
+  }
+  constexpr Quat Inverse() const { return {-x, -y, -z, w}; }
+  Quat Normalized() const {
+    float l = std::sqrt(x * x + y * y + z * z + w * w);
+    if (l < 1e-12f) return Identity();
+    return {x / l, y / l, z / l, w / l};
+  }
   bool operator==(const Quat&) const = default;
 };
 
@@ -98,8 +110,14 @@ struct Mat4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
   Mat4 operator*(const Mat4& o) const;
-  Vec3 MultiplyPoint(Vec3 p) const;
-  Vec3 MultiplyVector(Vec3 v) const;
+  constexpr Vec3 MultiplyPoint(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
+  constexpr Vec3 MultiplyVector(Vec3 v) const {
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z};
+  }
   Mat4 InverseAffine() const;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/spline/curve_math.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/physics/debug_draw.h"
@@ -70,9 +71,13 @@ Vec3 CurveMath::TangentAt(float distance) const {
 }
 
 Vec3 CurveMath::TangentAt(float distance, const Mat4& toWorld) const {
-  Vec3 local = LocalTangentAt(distance);
-  Vec3 world = toWorld.MultiplyVector(local).Normalized();
-  return world.Length() > 0 ? world : local;
+  // One normalisation, after the matrix, instead of one before it and one after.
+  const SplinePath* p = Path();
+  if (!p) return {1, 0, 0};
+  const Vec3 travel = p->TravelAt(distance);
+  const Vec3 world = toWorld.MultiplyVector(travel);
+  const float length2 = world.Dot(world);
+  return length2 > 1e-24f ? world * (1.0f / std::sqrt(length2)) : travel.Normalized();
 }
 
 void CurveMath::EvaluateWorld(float distance, Vec3& position, Vec3& tangent) const {

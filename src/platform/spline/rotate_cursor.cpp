@@ -39,22 +39,43 @@ Quat RotateCursor::FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees) 
   return FrameRotation(tangent, normal, Quat::Euler(offsetDegrees));
 }
 
+Quat RotateCursor::FlatFrameRotation(Vec3 tangent, Vec3 offsetDegrees) {
+  return PlanarFrameRotation(tangent, Quat::LookRotation({1, 0, 0}, {0, 1, 0}) * Quat::Euler(offsetDegrees));
+}
+
 Quat RotateCursor::FrameRotation(Vec3 tangent, Vec3 normal, Quat offset) {
   Vec3 up = normal.Cross(tangent);
-  if (up.Length() < 1e-6f) {
+  if (up.Dot(up) < 1e-12f) {
     // The tangent runs along the normal (a curve leaving its plane): any up across the tangent will do.
     up = std::fabs(tangent.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
   }
   return (Quat::LookRotation(tangent, up) * offset).Normalized();
 }
 
-Quat RotateCursor::OffsetRotation() {
+namespace {
+// The turn about +z that takes +x to the unit vector (c, s, 0), from the half angle: one square root.
+Quat TurnAboutZ(float c, float s) {
+  if (c >= 0) {
+    const float w = std::sqrt(0.5f * (1 + c));
+    return {0, 0, s * (0.5f / w), w};
+  }
+  const float z = std::copysign(std::sqrt(0.5f * (1 - c)), s);
+  return {0, 0, z, s * (0.5f / z)};
+}
+}  // namespace
+
+Quat RotateCursor::PlanarFrameRotation(Vec3 tangent, Quat flatFrame) {
+  // Both factors are unit and the product is worked out afresh each time, so it needs no normalising.
+  return TurnAboutZ(tangent.x, tangent.y) * flatFrame;
+}
+
+void RotateCursor::CacheOffset() {
   if (!hasOffsetCached_ || !SameBits(offsetCachedFor_, offsetAngle)) {
     offsetCached_ = Quat::Euler(offsetAngle);
+    flatFrameCached_ = Quat::LookRotation({1, 0, 0}, {0, 1, 0}) * offsetCached_;
     offsetCachedFor_ = offsetAngle;
     hasOffsetCached_ = true;
   }
-  return offsetCached_;
 }
 
 TranslateCursor* RotateCursor::Translate() const {
@@ -130,7 +151,12 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
     normal = normalCached_;
   }
   if (normal.Length() <= 0) normal = {0, 0, 1};
-  const Quat rotation = FrameRotation(tangent, normal, OffsetRotation());
+  CacheOffset();
+  // A line drawn in the screen's plane (nearly all of them) turns its objects about z only: the frame is
+  // the one of a tangent along +x, turned by the tangent's angle. Same rotation as the general frame.
+  const bool flat = SameBits(normal, Vec3{0, 0, 1}) && tangent.z == 0;
+  const Quat rotation =
+      flat ? PlanarFrameRotation(tangent, flatFrameCached_) : FrameRotation(tangent, normal, offsetCached_);
   bool stale = false;
   for (const Ref<GameObject>& ref : attached_) {
     GameObject* go = ref.Get();
@@ -142,7 +168,15 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
     Applied::Written& w = applied_.objects.emplace_back();
     const Transform* p = go->transform.parent();
     w.parentStamp = 0;
-    go->transform.localRotation = p ? (p->Rotation(w.parentStamp).Inverse() * rotation).Normalized() : rotation;
+    if (p) {
+      // Beats mostly sit under groups that are not turned: then there is nothing to take off.
+      const Quat& parentRotation = p->Rotation(w.parentStamp);
+      go->transform.localRotation = SameBits(parentRotation, Quat::Identity())
+                                        ? rotation
+                                        : (parentRotation.Inverse() * rotation).Normalized();
+    } else {
+      go->transform.localRotation = rotation;
+    }
     w.localRotation = go->transform.localRotation;
   }
   if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());

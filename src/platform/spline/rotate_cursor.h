@@ -61,6 +61,8 @@ class RotateCursor : public Behaviour {
 
   /// The world rotation for unit tangent `tangent`, plane normal `normal` and the offset (pure).
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees);
+  /// The same through the shortcut for a line drawn in the XY plane (unit tangent with z = 0, normal +z).
+  static Quat FlatFrameRotation(Vec3 tangent, Vec3 offsetDegrees);
 
  private:
   // What the last Apply was computed from (bit for bit) and what it wrote. A copy starts without.
@@ -87,8 +89,11 @@ class RotateCursor : public Behaviour {
   };
 
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Quat offset);
-  /// Quat::Euler(offsetAngle), worked out again only when the angle changes.
-  Quat OffsetRotation();
+  /// FrameRotation for a unit tangent in the XY plane and the normal +z, where `flatFrame` is the frame
+  /// of the tangent +x with the offset applied.
+  static Quat PlanarFrameRotation(Vec3 tangent, Quat flatFrame);
+  /// Works out Quat::Euler(offsetAngle) and the flat frame again when the angle has changed.
+  void CacheOffset();
 
   std::vector<Ref<GameObject>> attached_;
   bool warnedNoTangents_ = false;
@@ -97,6 +102,7 @@ class RotateCursor : public Behaviour {
   mutable uint64_t translateStamp_ = 0;
   Vec3 offsetCachedFor_;
   Quat offsetCached_;
+  Quat flatFrameCached_;
   bool hasOffsetCached_ = false;
   Vec3 normalCached_;  // the plane normal of the local up space for the line at normalStamp_
   uint64_t normalStamp_ = 0;

@@ -123,7 +123,19 @@ Vec3 SplinePath::TangentAt(float distance) const {
   float t;
   Locate(distance, segment, t);
   Vec3 dir = segments_[segment].Direction(t);
-  return dir.Length() > 0 ? dir : Vec3{1, 0, 0};
+  return dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
+}
+
+Vec3 SplinePath::TravelAt(float distance) const {
+  if (segments_.empty()) return {1, 0, 0};
+  int segment;
+  float t;
+  Locate(distance, segment, t);
+  const CubicBezier& c = segments_[segment];
+  const Vec3 d = c.Derivative(t);
+  if (d.Dot(d) > 1e-12f) return d;
+  const Vec3 dir = c.Direction(t);
+  return dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
 }
 
 void SplinePath::Evaluate(float distance, Vec3& position, Vec3& tangent) const {

@@ -31,6 +31,9 @@ class SplinePath {
   Vec3 PositionAt(float distance) const;
   /// Unit direction of travel; at a sharp corner the direction leaving it. (1, 0, 0) on an empty curve.
   Vec3 TangentAt(float distance) const;
+  /// Along TangentAt but not scaled to unit length (never zero: (1, 0, 0) where TangentAt gives it), for a
+  /// caller that transforms it and normalises once.
+  Vec3 TravelAt(float distance) const;
   void Evaluate(float distance, Vec3& position, Vec3& tangent) const;
   float RatioToDistance(float ratio) const { return ratio * Length(); }
   float DistanceToRatio(float distance) const;

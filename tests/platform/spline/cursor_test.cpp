@@ -159,6 +159,23 @@ TEST_F(CursorTest, RotateCursorTurnsThePictureAlongTheTravelDirection) {
   }
 }
 
+// Lines in the screen's plane take a shortcut to the frame; it must be the same rotation as the general
+// one all round the circle (the half-angle switches branch at 90 degrees, and 180 degrees is its edge).
+TEST(RotateCursorFrame, FlatShortcutMatchesTheGeneralFrame) {
+  const Vec3 offsets[] = {{0, -90, 0}, {0, 0, 0}, {10, -90, 35}};
+  for (Vec3 offset : offsets)
+    for (int i = 0; i <= 72; ++i) {
+      float a = 2 * PI * i / 72.0f;
+      Vec3 tangent{std::cos(a), std::sin(a), 0};
+      if (i == 36) tangent = {-1, 0, 0};
+      vn::Quat flat = vn::RotateCursor::FlatFrameRotation(tangent, offset);
+      vn::Quat general = vn::RotateCursor::FrameRotation(tangent, {0, 0, 1}, offset);
+      std::string why = "angle step " + std::to_string(i) + ", offset y " + std::to_string(offset.y);
+      EXPECT_NEAR(flat.x * flat.x + flat.y * flat.y + flat.z * flat.z + flat.w * flat.w, 1.0f, 1e-6f) << why;
+      for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) ExpectNear(flat * axis, general * axis, 2e-6f, why);
+    }
+}
+
 TEST_F(CursorTest, RotateCursorWaitsForTangents) {
   vn::LogCapture log;
   auto* rotate = line->AddComponent<vn::RotateCursor>();
