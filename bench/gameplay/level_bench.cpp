@@ -1,15 +1,20 @@
-// Level play: one step of a board of 24 live beats in each movement mode, and a whole minute of play headless.
+// Level play: one step of a board of 24 live beats in each movement mode, and whole minutes of play headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "audio/sound_controller.h"
 #include "flow/game_controller.h"
 #include "gameplay/game_resources.h"
+#include "gameplay/hint_skill_data.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_2d.h"
@@ -17,6 +22,8 @@
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/tween/tween_engine.h"
+#include "levels/game_level_data.h"
+#include "levels/level_solver.h"
 
 namespace {
 
@@ -78,20 +85,124 @@ void BM_LevelFrameOfOneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameOfOneStep)->Arg(0)->Arg(1)->Arg(2);
 
-// 60 s of a 24-beat level in 1/60 s frames, from preparing it to the end; reported as a multiple of real time.
+// The packaged level with the most beats, held as the game holds it after start-up: its template, the beat
+// templates, its music row (silent tracks: nothing is heard headless) and the taps of its stored hint pauses.
+struct PackagedLevel {
+  vn::ResourceStore store{VORNELLE_DATA_DIR "/Resources"};
+  std::shared_ptr<vn::GameObject> levelTemplate;
+  std::vector<double> taps;
+  int id = 0;
+  int beats = 0;
+
+  PackagedLevel() {
+    vn::Log::SetConsoleLevel(vn::LogLevel::Error);
+    levels::GameLevelData data;
+    std::string error;
+    if (!data.Load(VORNELLE_DATA_DIR, &error)) throw std::runtime_error(error);
+    MusicLevelsData busiest;
+    for (const auto& [level, row] : data.musicRows) {
+      MusicLevelsData parsed;
+      parsed.ConverToTurns(row.turns);
+      int count = 0;
+      for (const auto& turn : parsed.turns) count += static_cast<int>(turn.size());
+      if (count > beats && data.levelFiles.count(level) && data.hintRows.count(level)) {
+        beats = count;
+        id = level;
+        busiest = parsed;
+        busiest.id = level;
+        busiest.idMusic = row.idMusic;
+      }
+    }
+    levelTemplate = LevelTemplateFile::Load(data.levelFiles.at(id), &store).level;
+    if (!levelTemplate) throw std::runtime_error("level " + std::to_string(id) + " does not load");
+    HintSkillData hint;
+    hint.ConverToTurns(data.hintRows.at(id));
+    std::vector<float> pauses;
+    for (const auto& turn : hint.turns) pauses.push_back(turn.at(0));
+    taps = levels::LevelSolver::TapsFromPauses(pauses);
+    GameResources& resources = GameResources::Instance();
+    resources.Clear();
+    LevelTemplateFile::LoadBeatTemplates(store, levels::GameLevelData::BeatsFolder());
+    const levels::SongCatalog::Song* song = data.songs.Find(busiest.idMusic);
+    GameResources::Song silent;
+    silent.id = busiest.idMusic;
+    silent.audios.assign(static_cast<size_t>(song ? song->tracks : 0),
+                         std::make_shared<vn::AudioClip>("silence", std::vector<float>(2, 0.0f)));
+    resources.musicsData[silent.id] = std::move(silent);
+    resources.musicLevelsData[id] = std::move(busiest);
+  }
+  ~PackagedLevel() { GameResources::Instance().Clear(); }
+};
+
+// A whole minute of that level as the game plays it without a display, from building it out of its template
+// to tearing it down: its turns released at the stored hint pauses, then its beats going round behind the
+// result until 60 s (they keep moving after a win). 1/60 s frames; reported as a multiple of real time.
 void BM_LevelMinuteHeadless(benchmark::State& state) {
+  PackagedLevel packaged;
+  const EGameMode mode = static_cast<EGameMode>(state.range(0));
   double simulated = 0, wall = 0;
+  std::string outcome;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    Board board(static_cast<EGameMode>(state.range(0)));
-    board.loop.RunFor(59.0);
+    {
+      vn::Scene scene;
+      vn::FrameLoop loop(scene);
+      vn::TweenEngine tweens(loop);
+      vn::Physics2D physics(loop);
+      vn::AudioSystem audio(loop, nullptr);
+      vn::GameObject* root = scene.CreateObject("Game");
+      auto* game = root->AddComponent<GameController>();
+      root->AddComponent<SoundController>();
+      game->gameMode = mode;
+      game->SetCurrentGameStage(EGameStage::PLAYING);
+      LevelController* level = vn::Instantiate(*packaged.levelTemplate)->GetComponent<LevelController>();
+      game->SetObjLevel(level);
+      level->OnCustomStart(GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+      size_t next = 0;
+      double resultAt = -1;
+      while (loop.time().time < 60.0 - 1e-9) {
+        if (next < packaged.taps.size() && loop.time().time >= packaged.taps[next] - 1e-9) {
+          game->TouchInScreenToSpawnNextBall();
+          ++next;
+        }
+        loop.Advance(1.0 / 60);
+        if (resultAt < 0 && game->CurrentGameStage() == EGameStage::END_GAME) resultAt = loop.time().time;
+      }
+      char text[64];
+      if (resultAt < 0)
+        std::snprintf(text, sizeof text, "no result");
+      else
+        std::snprintf(text, sizeof text, "%s at %.1f s", game->EEndGame() == EEndGameStage::WIN ? "WIN" : "LOSE", resultAt);
+      outcome = text;
+      while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+    }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulated += 60.0;
   }
   state.counters["x_realtime"] = simulated / wall;
-  state.SetLabel(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2");
+  state.SetLabel(std::string(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2") + ", level " +
+                 std::to_string(packaged.id) + " (" + std::to_string(packaged.beats) + " beats): " + outcome);
 }
 BENCHMARK(BM_LevelMinuteHeadless)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The 24-beat board kept going for a minute: far more beats than any level has at once, all of them moving
+// from the first second; the board is built before the clock starts.
+void BM_LevelMinuteOf24Beats(benchmark::State& state) {
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Board board(static_cast<EGameMode>(state.range(0)));
+    auto start = std::chrono::steady_clock::now();
+    state.ResumeTiming();
+    board.loop.RunFor(59.0);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += 59.0;
+    state.PauseTiming();
+  }
+  state.counters["x_realtime"] = simulated / wall;
+  state.SetLabel(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2");
+}
+BENCHMARK(BM_LevelMinuteOf24Beats)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // 60 s of a small board (three beats, released at 0.5, 1.7 and 2.9 s) as autoplay runs it.
 void BM_LevelMinuteHeadlessSmall(benchmark::State& state) {

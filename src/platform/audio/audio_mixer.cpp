@@ -24,6 +24,7 @@ uint64_t PackStatus(uint32_t generation, uint32_t epoch, uint8_t state) {
 AudioMixer::AudioMixer()
     : slots_(MAX_VOICES), published_(std::make_unique<Published[]>(MAX_VOICES)), voices_(MAX_VOICES) {
   freeSlots_.reserve(MAX_VOICES);
+  usedSlots_.reserve(MAX_VOICES);
   for (int i = MAX_VOICES - 1; i >= 0; --i) freeSlots_.push_back(static_cast<uint32_t>(i));
   pending_.reserve(64);
   committed_.reserve(256);
@@ -66,7 +67,7 @@ AudioVoice AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
   }
   uint32_t index = freeSlots_.back();
   freeSlots_.pop_back();
-  ++usedSlots_;
+  usedSlots_.insert(std::lower_bound(usedSlots_.begin(), usedSlots_.end(), index), index);
   Slot& s = slots_[index];
   s.inUse = true;
   s.wanted = Wanted::Playing;
@@ -138,8 +139,7 @@ void AudioMixer::Seek(AudioVoice voice, int64_t frame) {
 }
 
 void AudioMixer::StopAll() {
-  for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].inUse) Stop({i, slots_[i].generation});
+  for (const uint32_t i : usedSlots_) Stop({i, slots_[i].generation});
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
@@ -174,18 +174,22 @@ void AudioMixer::CommitFrame() {
     committed_.insert(committed_.end(), pending_.begin(), pending_.end());
   }
   pending_.clear();
-  if (usedSlots_ == 0) return;
   // A slot is free again only once the mixing side reports it done: until then it may still read the clip.
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
+  // Only the slots in use are looked at (kept in index order, so slots free up in the same order as ever).
+  size_t kept = 0;
+  for (const uint32_t i : usedSlots_) {
     Slot& s = slots_[i];
-    if (!s.inUse || !Reported(i, VoiceState::Done)) continue;
+    if (!Reported(i, VoiceState::Done)) {
+      usedSlots_[kept++] = i;
+      continue;
+    }
     s.inUse = false;
     s.wanted = Wanted::Stopped;
     s.clip.reset();
     if (++s.generation == 0) s.generation = 1;
     freeSlots_.push_back(i);
-    --usedSlots_;
   }
+  usedSlots_.resize(kept);
 }
 
 // ---- mixing side ----

@@ -64,7 +64,7 @@ class AudioMixer {
   /// Play position as a frame of the clip; 0 for a voice that is gone.
   int64_t Position(AudioVoice voice) const;
   /// Slots in use, counting stopped voices still fading out.
-  int VoiceCount() const { return usedSlots_; }
+  int VoiceCount() const { return static_cast<int>(usedSlots_.size()); }
 
   /// Hands the calls made since the last commit to the mixing side as one batch, and frees the slots of
   /// voices that ended. The audio system calls it once per frame after LateUpdate.
@@ -142,7 +142,7 @@ class AudioMixer {
   // Main side.
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  int usedSlots_ = 0;
+  std::vector<uint32_t> usedSlots_;  // indices of the slots in use, ascending
   float masterVolume_ = 1;
   std::vector<Command> pending_;
 

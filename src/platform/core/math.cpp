@@ -12,11 +12,25 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// A turn about a unit axis (0: x, 1: y, 2: z) as AngleAxis builds it, without normalising an axis that is
+// already unit.
+Quat AxisTurn(float degrees, int axis) {
+  const float half = degrees * kDeg2Rad * 0.5f;
+  const float s = std::sin(half);
+  Quat q{0, 0, 0, std::cos(half)};
+  (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
+  return q;
+}
+}  // namespace
+
 Quat Quat::Euler(Vec3 d) {
-  // z first, then x, then y, all about the fixed axes: q = qy * qx * qz.
-  Quat qx = AngleAxis(d.x, {1, 0, 0});
-  Quat qy = AngleAxis(d.y, {0, 1, 0});
-  Quat qz = AngleAxis(d.z, {0, 0, 1});
+  // z first, then x, then y, all about the fixed axes: q = qy * qx * qz. Most angles seen are turns about
+  // z alone (lines spinning every frame): a zero angle is an identity factor and is left out.
+  if (d.x == 0 && d.y == 0) return AxisTurn(d.z, 2).Normalized();
+  Quat qx = AxisTurn(d.x, 0);
+  Quat qy = AxisTurn(d.y, 1);
+  Quat qz = AxisTurn(d.z, 2);
   return (qy * qx * qz).Normalized();
 }
 

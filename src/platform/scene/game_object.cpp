@@ -94,7 +94,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Log::Error(name + ": a detached root is owned by its holder; use AdoptChild to move it");
     return;
   }
-  parent_ = newParent;
+  SetParentPointer(newParent);
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {
@@ -147,7 +147,7 @@ GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     Log::Error(raw->name + ": cannot adopt an object of another scene");
     return nullptr;
   }
-  raw->parent_ = this;
+  raw->SetParentPointer(this);
   children_.push_back(std::move(child));
   if (scene_ && !raw->scene_) raw->SetSceneRecursive(scene_);
   if (scene_) scene_->RefreshActive(*raw);

@@ -111,13 +111,17 @@ class GameObject final : public Object {
   // Templates (outside a scene) are searched by their own active flags.
   bool IsActiveForSearch() const { return scene_ ? activeInHierarchy_ : activeSelf_; }
   void SetSceneRecursive(Scene* scene);
+  void SetParentPointer(GameObject* parent) {
+    parent_ = parent;
+    transform.parent_ = parent ? &parent->transform : nullptr;
+  }
   bool ComputeActiveInHierarchy() const;
   void ComponentsChanged();
 
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t componentsStamp_;
   std::vector<std::unique_ptr<GameObject>> children_;
-  GameObject* parent_ = nullptr;
+  GameObject* parent_ = nullptr;  // set through SetParentPointer only, which keeps the transform's in step
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -51,7 +51,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 
 GameObject* Scene::AdoptRoot(std::unique_ptr<GameObject> root) {
   GameObject* raw = root.get();
-  raw->parent_ = nullptr;
+  raw->SetParentPointer(nullptr);
   raw->SetSceneRecursive(this);
   roots_.push_back(std::move(root));
   RefreshActive(*raw);
@@ -99,7 +99,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
     }
     parent->AdoptChild(std::move(copy));
   } else {
-    raw->parent_ = nullptr;
+    raw->SetParentPointer(nullptr);
     raw->SetSceneRecursive(this);
     roots_.push_back(std::move(copy));
   }

@@ -15,11 +15,6 @@ uint64_t NextStamp() {
 
 }  // namespace
 
-Transform* Transform::parent() const {
-  GameObject* p = owner_ ? owner_->parent() : nullptr;
-  return p ? &p->transform : nullptr;
-}
-
 uint64_t Transform::Validate() const {
   // Up to the root, then each level checked on the way down (a loop: this runs for every world read).
   constexpr int MAX_DEPTH = 32;

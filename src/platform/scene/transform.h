@@ -15,7 +15,7 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   GameObject* gameObject() const { return owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
 
   Vec3 localPosition;
   Quat localRotation;
@@ -100,7 +100,9 @@ class Transform {
     bool hasRotation = false;
   };
 
+  friend class GameObject;
   GameObject* owner_;
+  Transform* parent_ = nullptr;  // the transform of owner_->parent(), kept by GameObject: read on every walk
   mutable Cache cache_;
 };
 

@@ -80,6 +80,8 @@ void SplinePath::Locate(float distance, int& segment, float& t) const {
   lastDistanceBits_ = bits;
   lastSegment_ = segment;
   lastT_ = t;
+  hasLastPosition_ = false;
+  hasLastTravel_ = false;
 }
 
 void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
@@ -114,7 +116,11 @@ Vec3 SplinePath::PositionAt(float distance) const {
   int segment;
   float t;
   Locate(distance, segment, t);
-  return segments_[segment].Position(t);
+  if (!hasLastPosition_) {
+    lastPosition_ = segments_[segment].Position(t);
+    hasLastPosition_ = true;
+  }
+  return lastPosition_;
 }
 
 Vec3 SplinePath::TangentAt(float distance) const {
@@ -131,11 +137,16 @@ Vec3 SplinePath::TravelAt(float distance) const {
   int segment;
   float t;
   Locate(distance, segment, t);
-  const CubicBezier& c = segments_[segment];
-  const Vec3 d = c.Derivative(t);
-  if (d.Dot(d) > 1e-12f) return d;
-  const Vec3 dir = c.Direction(t);
-  return dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
+  if (!hasLastTravel_) {
+    const CubicBezier& c = segments_[segment];
+    lastTravel_ = c.Derivative(t);
+    if (!(lastTravel_.Dot(lastTravel_) > 1e-12f)) {
+      const Vec3 dir = c.Direction(t);
+      lastTravel_ = dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
+    }
+    hasLastTravel_ = true;
+  }
+  return lastTravel_;
 }
 
 void SplinePath::Evaluate(float distance, Vec3& position, Vec3& tangent) const {

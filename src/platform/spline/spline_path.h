@@ -58,6 +58,11 @@ class SplinePath {
   mutable uint32_t lastDistanceBits_ = 0;
   mutable int lastSegment_ = -1;  // -1: nothing located yet
   mutable float lastT_ = 0;
+  // What was evaluated there: a line turning under a resting beat asks for the same point frame after frame.
+  mutable Vec3 lastPosition_;
+  mutable Vec3 lastTravel_;
+  mutable bool hasLastPosition_ = false;
+  mutable bool hasLastTravel_ = false;
   Vec3 single_;  // the first point; all there is of a one-point curve
   bool hasPoint_ = false;
   bool closed_ = false;
