@@ -190,19 +190,18 @@ BENCHMARK(BM_LevelMinuteHeadless)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMill
 void BM_LevelMinuteOf24Beats(benchmark::State& state) {
   double simulated = 0, wall = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     Board board(static_cast<EGameMode>(state.range(0)));
     auto start = std::chrono::steady_clock::now();
-    state.ResumeTiming();
     board.loop.RunFor(59.0);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    wall += seconds;
     simulated += 59.0;
-    state.PauseTiming();
   }
   state.counters["x_realtime"] = simulated / wall;
   state.SetLabel(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2");
 }
-BENCHMARK(BM_LevelMinuteOf24Beats)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelMinuteOf24Beats)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 60 s of a small board (three beats, released at 0.5, 1.7 and 2.9 s) as autoplay runs it.
 void BM_LevelMinuteHeadlessSmall(benchmark::State& state) {

@@ -328,13 +328,16 @@ void BallController::CreateMainWormShow(int start) {
   }
 }
 
+// The line's matrix is read once per redraw, not once per point of the worm.
 void BallController::DrawWorm(float x) {
   const vn::CurveMath* math = gCcMath.Get();
+  uint64_t stamp = 0;
+  const vn::Mat4 toWorld = math ? math->transform().LocalToWorld(stamp) : vn::Mat4{};
   if (vn::LineRenderer* body = mainRenderer.Get()) {
     const int32_t count = std::min<int32_t>(body->positionCount(), lenghtMainWorm);
     for (int32_t k = 0; k < count; ++k) {
       const float d = distanceMainWorm[k] + x;
-      body->SetPosition(k, LineAccess::PositionAt(math, d));
+      body->SetPosition(k, LineAccess::PositionAt(math, d, toWorld));
       distanceWorm[k] = d;
     }
   }
@@ -342,7 +345,7 @@ void BallController::DrawWorm(float x) {
     const int32_t count = std::min<int32_t>(show->positionCount(), lenghtMainWormShow);
     for (int32_t i = 0; i < count; ++i) {
       const float d = distanceMainWormShow[i] + x;
-      show->SetPosition(i, LineAccess::PositionAt(math, d));
+      show->SetPosition(i, LineAccess::PositionAt(math, d, toWorld));
       distanceWorm[i] = d;
     }
   }

@@ -63,16 +63,22 @@ void LineAccess::SetLineVisible(vn::GameObject* line, bool visible) {
   if (auto* renderer = line ? line->GetComponent<vn::LineRenderer>() : nullptr) renderer->SetEnabled(visible);
 }
 
-vn::Vec3 LineAccess::PositionAt(const vn::CurveMath* math, float distance) {
-  if (!math) return {};
-  const float length = math->Length();
-  if (length > 0) {
-    if (math->Closed()) {
-      distance = std::fmod(distance, length);
-      if (distance < 0) distance += length;
-    } else {
-      distance = std::clamp(distance, 0.0f, length);
-    }
+namespace {
+float WrapOnto(const vn::CurveMath& math, float distance) {
+  const float length = math.Length();
+  if (length <= 0) return distance;
+  if (math.Closed()) {
+    distance = std::fmod(distance, length);
+    return distance < 0 ? distance + length : distance;
   }
-  return math->PositionAt(distance);
+  return std::clamp(distance, 0.0f, length);
+}
+}  // namespace
+
+vn::Vec3 LineAccess::PositionAt(const vn::CurveMath* math, float distance) {
+  return math ? math->PositionAt(WrapOnto(*math, distance)) : vn::Vec3{};
+}
+
+vn::Vec3 LineAccess::PositionAt(const vn::CurveMath* math, float distance, const vn::Mat4& toWorld) {
+  return math ? math->PositionAt(WrapOnto(*math, distance), toWorld) : vn::Vec3{};
 }

@@ -33,4 +33,6 @@ class LineAccess {
   static void SetLineVisible(vn::GameObject* line, bool visible);
   /// World position at `distance`, wrapped onto a closed curve and clamped onto an open one.
   static vn::Vec3 PositionAt(const vn::CurveMath* math, float distance);
+  /// The same for many points in one frame: `toWorld` is the line's LocalToWorld(), read once by the caller.
+  static vn::Vec3 PositionAt(const vn::CurveMath* math, float distance, const vn::Mat4& toWorld);
 };
