@@ -42,16 +42,6 @@ void SplineCurve::Reflect(FieldTable<SplineCurve>& f) {
 }
 VN_DEFINE_COMPONENT(SplineCurve)
 
-const SplinePath& SplineCurve::Path() const {
-  if (dirty_) Build();
-  return path_;
-}
-
-uint32_t SplineCurve::Version() const {
-  if (dirty_) Build();
-  return version_;
-}
-
 bool SplineCurve::CheckSize(const char* name, float value) const {
   if (std::isfinite(value) && value > 0) return true;
   Log::Error(DebugName() + ": " + name + " must be a positive number, got " + std::to_string(value) +

@@ -29,11 +29,17 @@ class SplineCurve : public Component {
 
   ESplineShape Shape() const { return shape_; }
   /// The built curve; rebuilt on first use after a change.
-  const SplinePath& Path() const;
+  const SplinePath& Path() const {
+    if (dirty_) Build();
+    return path_;
+  }
   bool Closed() const { return Path().Closed(); }
   float Length() const { return Path().Length(); }
   /// Goes up by one each time the curve is rebuilt, so drawers know to resample.
-  uint32_t Version() const;
+  uint32_t Version() const {
+    if (dirty_) Build();
+    return version_;
+  }
 
   void SetCircle(float radius);
   void SetEllipse(float radiusX, float radiusY);

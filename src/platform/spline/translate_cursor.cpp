@@ -48,12 +48,9 @@ void TranslateCursor::ResolveRatio() {
   distanceRatio_ = -1;
 }
 
-float TranslateCursor::Distance() const {
-  if (distanceRatio_ >= 0) {
-    CurveMath* m = Math();
-    return m ? m->RatioToDistance(distanceRatio_) : 0.0f;
-  }
-  return distance_;
+float TranslateCursor::RatioAsDistance() const {
+  CurveMath* m = Math();
+  return m ? m->RatioToDistance(distanceRatio_) : 0.0f;
 }
 
 float TranslateCursor::DistanceRatio() const {

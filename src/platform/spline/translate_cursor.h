@@ -24,7 +24,7 @@ class TranslateCursor : public Behaviour {
   VN_COMPONENT(TranslateCursor, vn::Behaviour)
 
   /// The distance as set; not wrapped (placement wraps it on closed curves and clamps it on open ones).
-  float Distance() const;
+  float Distance() const { return distanceRatio_ >= 0 ? RatioAsDistance() : distance_; }
   /// Places the attached objects at once. Non-finite values are refused with a warning.
   void SetDistance(float distance);
   /// Distance / length; an authored ratio reads back exactly as written (1.0 stays 1.0).
@@ -67,6 +67,8 @@ class TranslateCursor : public Behaviour {
   };
 
   void ResolveRatio();
+  /// The authored ratio not yet turned into a distance, measured on the curve there is now.
+  float RatioAsDistance() const;
   /// Looks up the CurveMath and the rotate cursors on our object again if its components have changed.
   void FindSiblings() const;
   /// Whether Place would write nothing new.
