@@ -58,7 +58,8 @@ void Physics2D::Step(float dt) {
   for (Collider2D* c : Collider2D::Registered()) {
     const GameObject* go = c->gameObject();
     if (!go || go->scene() != scene) continue;
-    Proxy p;
+    // Filled in place: a proxy built aside and copied in stalls on its own freshly written bytes.
+    Proxy& p = proxies_.emplace_back();
     p.shape = c->WorldShape();
     p.shape.Bounds(p.min, p.max);
     p.collider = c;
@@ -66,7 +67,6 @@ void Physics2D::Step(float dt) {
     p.serial = c->RegistrationSerial();
     p.layer = go->layer;
     p.trigger = c->isTrigger;
-    proxies_.push_back(p);
   }
 
   // Sort and sweep along x: only shapes whose x ranges meet are tested further. Sorting small keys rather

@@ -168,16 +168,15 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
     Applied::Written& w = applied_.objects.emplace_back();
     const Transform* p = go->transform.parent();
     w.parentStamp = 0;
+    Quat local = rotation;
     if (p) {
       // Beats mostly sit under groups that are not turned: then there is nothing to take off.
       const Quat& parentRotation = p->Rotation(w.parentStamp);
-      go->transform.localRotation = SameBits(parentRotation, Quat::Identity())
-                                        ? rotation
-                                        : (parentRotation.Inverse() * rotation).Normalized();
-    } else {
-      go->transform.localRotation = rotation;
+      if (!SameBits(parentRotation, Quat::Identity())) local = (parentRotation.Inverse() * rotation).Normalized();
     }
-    w.localRotation = go->transform.localRotation;
+    // Both written from the value in hand (reading the field straight back stalls on the store).
+    go->transform.localRotation = local;
+    w.localRotation = local;
   }
   if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
   applied_.valid = applied_.objects.size() == attached_.size();

@@ -130,8 +130,9 @@ void TranslateCursor::Place() {
       Placement::Written& w = placed_.objects.emplace_back();
       const Transform* p = go->transform.parent();
       w.parentStamp = 0;
-      go->transform.localPosition = p ? p->WorldToLocal(w.parentStamp).MultiplyPoint(position) : position;
-      w.localPosition = go->transform.localPosition;
+      const Vec3 local = p ? p->WorldToLocal(w.parentStamp).MultiplyPoint(position) : position;
+      go->transform.localPosition = local;
+      w.localPosition = local;
       for (const Transform* t = &self->transform; t && !lineMoved; t = t->parent()) lineMoved = t == &go->transform;
     }
     if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
