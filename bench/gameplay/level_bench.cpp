@@ -137,6 +137,8 @@ struct PackagedLevel {
 // A whole minute of that level as the game plays it without a display, from building it out of its template
 // to tearing it down: its turns released at the stored hint pauses, then its beats going round behind the
 // result until 60 s (they keep moving after a win). 1/60 s frames; reported as a multiple of real time.
+// The packaged levels are made and proven for NORMAL movement, the mode the game plays them in; the
+// stepped modes are measured on their own boards below.
 void BM_LevelMinuteHeadless(benchmark::State& state) {
   PackagedLevel packaged;
   const EGameMode mode = static_cast<EGameMode>(state.range(0));
@@ -183,7 +185,7 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
   state.SetLabel(std::string(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2") + ", level " +
                  std::to_string(packaged.id) + " (" + std::to_string(packaged.beats) + " beats): " + outcome);
 }
-BENCHMARK(BM_LevelMinuteHeadless)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelMinuteHeadless)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The 24-beat board kept going for a minute: far more beats than any level has at once, all of them moving
 // from the first second; the board is built before the clock starts.
@@ -203,24 +205,28 @@ void BM_LevelMinuteOf24Beats(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelMinuteOf24Beats)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 60 s of a small board (three beats, released at 0.5, 1.7 and 2.9 s) as autoplay runs it.
+// 60 s of a small board per movement mode (three beats, released at 0.5, 1.7 and 2.9 s) as autoplay runs it;
+// the board is read from its files and prepared before the clock starts.
 void BM_LevelMinuteHeadlessSmall(benchmark::State& state) {
   static const char* const files[] = {"mode_normal", "mode_worm_v1", "mode_worm_v2"};
   double simulated = 0, wall = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
     Board board(static_cast<EGameMode>(state.range(0)), files[state.range(0)], false);
+    const double from = board.loop.time().time;
+    auto start = std::chrono::steady_clock::now();
     for (double tap : {0.5, 1.7, 2.9}) {
       board.loop.RunFor(tap - board.loop.time().time);
       board.game->TouchInScreenToSpawnNextBall();
     }
     board.loop.RunFor(60.0 - board.loop.time().time);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    simulated += 60.0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    wall += seconds;
+    simulated += 60.0 - from;
   }
   state.counters["x_realtime"] = simulated / wall;
   state.SetLabel(files[state.range(0)]);
 }
-BENCHMARK(BM_LevelMinuteHeadlessSmall)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelMinuteHeadlessSmall)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

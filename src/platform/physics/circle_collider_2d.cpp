@@ -17,9 +17,11 @@ Shape2D CircleCollider2D::WorldShape() const {
   uint64_t stamp;
   const Mat4& m = transform().LocalToWorld(stamp);
   Vec3 center = m.MultiplyPoint(Vec3{offset});
-  float sx = Vec3{m.m[0], m.m[1], m.m[2]}.Length();
-  float sy = Vec3{m.m[4], m.m[5], m.m[6]}.Length();
-  return Shape2D::Circle(center.XY(), std::fabs(radius) * std::max(sx, sy));
+  // The larger of the two axis scales; the square root is monotonic and exact to the ulp, so taking it of
+  // the larger square gives the same number as the larger of the two roots.
+  const float sx2 = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
+  const float sy2 = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
+  return Shape2D::Circle(center.XY(), std::fabs(radius) * std::sqrt(std::max(sx2, sy2)));
 }
 
 }  // namespace vn

@@ -25,7 +25,7 @@ FrameLoop* FrameLoop::Current() { return CurrentLoop(); }
 
 int FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(hook)});
+  hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
   return id;
 }
 
@@ -46,8 +46,8 @@ void FrameLoop::RunHooks(Phase phase) {
       }
     if (!next) return;
     lastId = next->id;
-    auto fn = next->fn;  // a hook may remove itself
-    Dispatch(nullptr, "frame hook", fn);
+    const std::shared_ptr<const std::function<void()>> fn = next->fn;  // a hook may remove itself
+    Dispatch(nullptr, "frame hook", *fn);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/main_thread_queue.h"
@@ -57,7 +58,8 @@ class FrameLoop {
   struct Hook {
     int id;
     Phase phase;
-    std::function<void()> fn;
+    // Shared, so that a pass holds on to a hook that removes itself without copying the function.
+    std::shared_ptr<const std::function<void()>> fn;
   };
   Scene& scene_;
   TimeState time_;
