@@ -10,16 +10,19 @@ namespace vn {
 void BoxCollider2D::Reflect(FieldTable<BoxCollider2D>& f) { f.Field("size", &BoxCollider2D::size); }
 VN_DEFINE_COMPONENT(BoxCollider2D)
 
-Shape2D BoxCollider2D::WorldShape() const {
+void BoxCollider2D::WorldShapeInto(Shape2D& out) const {
   Vec2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
-  if (!gameObject()) return Shape2D::Box(offset, half);
+  if (!gameObject()) {
+    out = Shape2D::Box(offset, half);
+    return;
+  }
   uint64_t stamp;
   const Mat4& m = transform().LocalToWorld(stamp);
   Vec3 center = m.MultiplyPoint(Vec3{offset});
   Vec3 colX{m.m[0], m.m[1], m.m[2]}, colY{m.m[4], m.m[5], m.m[6]};
   Vec2 axis = colX.XY().Normalized();
   if (axis.Length() <= 0) axis = {1, 0};
-  return Shape2D::Box(center.XY(), {half.x * colX.Length(), half.y * colY.Length()}, axis);
+  out = Shape2D::Box(center.XY(), {half.x * colX.Length(), half.y * colY.Length()}, axis);
 }
 
 }  // namespace vn

@@ -9,7 +9,7 @@ class BoxCollider2D : public Collider2D {
 
   Vec2 size{1, 1};
 
-  Shape2D WorldShape() const override;
+  void WorldShapeInto(Shape2D& out) const override;
 };
 
 }  // namespace vn

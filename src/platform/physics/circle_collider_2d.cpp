@@ -11,8 +11,11 @@ namespace vn {
 void CircleCollider2D::Reflect(FieldTable<CircleCollider2D>& f) { f.Field("radius", &CircleCollider2D::radius); }
 VN_DEFINE_COMPONENT(CircleCollider2D)
 
-Shape2D CircleCollider2D::WorldShape() const {
-  if (!gameObject()) return Shape2D::Circle(offset, radius);
+void CircleCollider2D::WorldShapeInto(Shape2D& out) const {
+  if (!gameObject()) {
+    out = Shape2D::Circle(offset, radius);
+    return;
+  }
   // One walk up the tree: the columns of the world matrix carry the world scale of each axis.
   uint64_t stamp;
   const Mat4& m = transform().LocalToWorld(stamp);
@@ -21,7 +24,11 @@ Shape2D CircleCollider2D::WorldShape() const {
   // the larger square gives the same number as the larger of the two roots.
   const float sx2 = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
   const float sy2 = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
-  return Shape2D::Circle(center.XY(), std::fabs(radius) * std::sqrt(std::max(sx2, sy2)));
+  out.kind = Shape2D::Kind::Circle;
+  out.center = center.XY();
+  out.radius = std::fabs(radius) * std::sqrt(std::max(sx2, sy2));
+  out.halfSize = {};
+  out.axisX = {1, 0};
 }
 
 }  // namespace vn

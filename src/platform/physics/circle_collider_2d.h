@@ -9,7 +9,7 @@ class CircleCollider2D : public Collider2D {
 
   float radius = 0.5f;
 
-  Shape2D WorldShape() const override;
+  void WorldShapeInto(Shape2D& out) const override;
 };
 
 }  // namespace vn

@@ -24,7 +24,13 @@ class Collider2D : public Behaviour {
   Vec2 offset;
 
   /// The shape in world space, from the object's transform.
-  virtual Shape2D WorldShape() const = 0;
+  Shape2D WorldShape() const {
+    Shape2D shape;
+    WorldShapeInto(shape);
+    return shape;
+  }
+  /// WorldShape written straight into `out` (the physics step fills its records in place).
+  virtual void WorldShapeInto(Shape2D& out) const = 0;
 
   void OnEnable() final;
   void OnDisable() final;

@@ -60,7 +60,7 @@ void Physics2D::Step(float dt) {
     if (!go || go->scene() != scene) continue;
     // Filled in place: a proxy built aside and copied in stalls on its own freshly written bytes.
     Proxy& p = proxies_.emplace_back();
-    p.shape = c->WorldShape();
+    c->WorldShapeInto(p.shape);
     p.shape.Bounds(p.min, p.max);
     p.collider = c;
     p.object = go;
