@@ -80,6 +80,11 @@ Vec3 CurveMath::TangentAt(float distance, const Mat4& toWorld) const {
   return length2 > 1e-24f ? world * (1.0f / std::sqrt(length2)) : travel.Normalized();
 }
 
+Vec3 CurveMath::TravelAt(float distance, const Mat4& toWorld) const {
+  const SplinePath* p = Path();
+  return toWorld.MultiplyVector(p ? p->TravelAt(distance) : Vec3{1, 0, 0});
+}
+
 void CurveMath::EvaluateWorld(float distance, Vec3& position, Vec3& tangent) const {
   const SplinePath* p = Path();
   if (!p) {

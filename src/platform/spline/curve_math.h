@@ -38,6 +38,8 @@ class CurveMath : public Component {
   /// PositionAt and TangentAt for a caller that holds this object's LocalToWorld() already.
   Vec3 PositionAt(float distance, const Mat4& toWorld) const { return toWorld.MultiplyPoint(LocalPositionAt(distance)); }
   Vec3 TangentAt(float distance, const Mat4& toWorld) const;
+  /// Along TangentAt(distance, toWorld) but not scaled to unit length (zero only where the matrix flattens it).
+  Vec3 TravelAt(float distance, const Mat4& toWorld) const;
 
   /// Draws the curve in world space as short lines.
   void DrawDebug(DebugDraw& draw, Color color) const;

@@ -53,14 +53,13 @@ Quat RotateCursor::FrameRotation(Vec3 tangent, Vec3 normal, Quat offset) {
 }
 
 namespace {
-// The turn about +z that takes +x to the unit vector (c, s, 0), from the half angle: one square root.
-Quat TurnAboutZ(float c, float s) {
-  if (c >= 0) {
-    const float w = std::sqrt(0.5f * (1 + c));
-    return {0, 0, s * (0.5f / w), w};
-  }
-  const float z = std::copysign(std::sqrt(0.5f * (1 - c)), s);
-  return {0, 0, z, s * (0.5f / z)};
+// The turn about +z that takes +x along (x, y, 0), of any length but zero, from the half angle: the half-way
+// vector between +x and the direction gives the quaternion up to one scale, so it costs two square roots
+// and one division whatever the length.
+Quat TurnAboutZ(float x, float y) {
+  const float length = std::sqrt(x * x + y * y);
+  const float k = 1.0f / std::sqrt(2 * length * (length + std::fabs(x)));
+  return x >= 0 ? Quat{0, 0, y * k, (length + x) * k} : Quat{0, 0, (length - x) * k, y * k};
 }
 }  // namespace
 
@@ -141,7 +140,7 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
   applied_.objects.clear();
   // The curve and this object share one transform (the cursors and the math sit on the same object).
   const Mat4& toWorld = *spot.toWorld;
-  const Vec3 tangent = math.TangentAt(spot.distance, toWorld);
+  const Vec3 travel = math.TravelAt(spot.distance, toWorld);
   Vec3 normal{0, 0, 1};
   if (upSpace == ECursorUpSpace::Local) {
     if (normalStamp_ != spot.lineStamp) {
@@ -150,13 +149,13 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
     }
     normal = normalCached_;
   }
-  if (normal.Length() <= 0) normal = {0, 0, 1};
+  if (normal.Dot(normal) <= 0) normal = {0, 0, 1};
   CacheOffset();
   // A line drawn in the screen's plane (nearly all of them) turns its objects about z only: the frame is
   // the one of a tangent along +x, turned by the tangent's angle. Same rotation as the general frame.
-  const bool flat = SameBits(normal, Vec3{0, 0, 1}) && tangent.z == 0;
-  const Quat rotation =
-      flat ? PlanarFrameRotation(tangent, flatFrameCached_) : FrameRotation(tangent, normal, offsetCached_);
+  const bool flat = SameBits(normal, Vec3{0, 0, 1}) && travel.z == 0 && travel.x * travel.x + travel.y * travel.y > 1e-24f;
+  const Quat rotation = flat ? PlanarFrameRotation(travel, flatFrameCached_)
+                             : FrameRotation(math.TangentAt(spot.distance, toWorld), normal, offsetCached_);
   bool stale = false;
   for (const Ref<GameObject>& ref : attached_) {
     GameObject* go = ref.Get();

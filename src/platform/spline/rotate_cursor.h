@@ -61,7 +61,7 @@ class RotateCursor : public Behaviour {
 
   /// The world rotation for unit tangent `tangent`, plane normal `normal` and the offset (pure).
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees);
-  /// The same through the shortcut for a line drawn in the XY plane (unit tangent with z = 0, normal +z).
+  /// The same through the shortcut for a line drawn in the XY plane (tangent with z = 0, normal +z).
   static Quat FlatFrameRotation(Vec3 tangent, Vec3 offsetDegrees);
 
  private:
@@ -89,8 +89,8 @@ class RotateCursor : public Behaviour {
   };
 
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Quat offset);
-  /// FrameRotation for a unit tangent in the XY plane and the normal +z, where `flatFrame` is the frame
-  /// of the tangent +x with the offset applied.
+  /// FrameRotation for a tangent in the XY plane (any length but zero) and the normal +z, where
+  /// `flatFrame` is the frame of the tangent +x with the offset applied.
   static Quat PlanarFrameRotation(Vec3 tangent, Quat flatFrame);
   /// Works out Quat::Euler(offsetAngle) and the flat frame again when the angle has changed.
   void CacheOffset();

@@ -168,7 +168,9 @@ TEST(RotateCursorFrame, FlatShortcutMatchesTheGeneralFrame) {
       float a = 2 * PI * i / 72.0f;
       Vec3 tangent{std::cos(a), std::sin(a), 0};
       if (i == 36) tangent = {-1, 0, 0};
-      vn::Quat flat = vn::RotateCursor::FlatFrameRotation(tangent, offset);
+      // The shortcut takes the direction at any length (a scaled line's travel vector).
+      const float scale = i % 3 == 0 ? 1.0f : i % 3 == 1 ? 0.02f : 37.0f;
+      vn::Quat flat = vn::RotateCursor::FlatFrameRotation(tangent * scale, offset);
       vn::Quat general = vn::RotateCursor::FrameRotation(tangent, {0, 0, 1}, offset);
       std::string why = "angle step " + std::to_string(i) + ", offset y " + std::to_string(offset.y);
       EXPECT_NEAR(flat.x * flat.x + flat.y * flat.y + flat.z * flat.z + flat.w * flat.w, 1.0f, 1e-6f) << why;
