@@ -141,7 +141,6 @@ struct PackagedLevel {
 // stepped modes are measured on their own boards below.
 void BM_LevelMinuteHeadless(benchmark::State& state) {
   PackagedLevel packaged;
-  const EGameMode mode = static_cast<EGameMode>(state.range(0));
   double simulated = 0, wall = 0;
   std::string outcome;
   for (auto _ : state) {
@@ -155,7 +154,7 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
       vn::GameObject* root = scene.CreateObject("Game");
       auto* game = root->AddComponent<GameController>();
       root->AddComponent<SoundController>();
-      game->gameMode = mode;
+      game->gameMode = EGameMode::NORMAL;
       game->SetCurrentGameStage(EGameStage::PLAYING);
       LevelController* level = vn::Instantiate(*packaged.levelTemplate)->GetComponent<LevelController>();
       game->SetObjLevel(level);
@@ -171,10 +170,11 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
         if (resultAt < 0 && game->CurrentGameStage() == EGameStage::END_GAME) resultAt = loop.time().time;
       }
       char text[64];
+      const char* result = game->EEndGame() == EEndGameStage::WIN ? "WIN" : "LOSE";
       if (resultAt < 0)
         std::snprintf(text, sizeof text, "no result");
       else
-        std::snprintf(text, sizeof text, "%s at %.1f s", game->EEndGame() == EEndGameStage::WIN ? "WIN" : "LOSE", resultAt);
+        std::snprintf(text, sizeof text, "%s at %.1f s", result, resultAt);
       outcome = text;
       while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
     }
@@ -182,10 +182,10 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
     simulated += 60.0;
   }
   state.counters["x_realtime"] = simulated / wall;
-  state.SetLabel(std::string(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2") + ", level " +
-                 std::to_string(packaged.id) + " (" + std::to_string(packaged.beats) + " beats): " + outcome);
+  state.SetLabel("NORMAL, level " + std::to_string(packaged.id) + " (" + std::to_string(packaged.beats) +
+                 " beats): " + outcome);
 }
-BENCHMARK(BM_LevelMinuteHeadless)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelMinuteHeadless)->Unit(benchmark::kMillisecond);
 
 // The 24-beat board kept going for a minute: far more beats than any level has at once, all of them moving
 // from the first second; the board is built before the clock starts.

@@ -64,8 +64,7 @@ Vec3 Quat::EulerAngles() const {
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-  // Squared lengths are tested before dividing, and each division is one reciprocal: this runs for every
-  // beat on every step.
+  // Squared lengths are tested before taking roots, and each normalisation divides once.
   const float f2 = forward.Dot(forward);
   if (!(f2 > 1e-24f)) return Identity();
   const Vec3 f = forward * (1.0f / std::sqrt(f2));

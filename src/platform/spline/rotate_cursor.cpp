@@ -39,8 +39,16 @@ Quat RotateCursor::FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees) 
   return FrameRotation(tangent, normal, Quat::Euler(offsetDegrees));
 }
 
+namespace {
+// The frame of a tangent along +x in the XY plane with the normal +z, before any offset.
+const Quat& FlatBaseFrame() {
+  static const Quat frame = Quat::LookRotation({1, 0, 0}, {0, 1, 0});
+  return frame;
+}
+}  // namespace
+
 Quat RotateCursor::FlatFrameRotation(Vec3 tangent, Vec3 offsetDegrees) {
-  return PlanarFrameRotation(tangent, Quat::LookRotation({1, 0, 0}, {0, 1, 0}) * Quat::Euler(offsetDegrees));
+  return PlanarFrameRotation(tangent, FlatBaseFrame() * Quat::Euler(offsetDegrees));
 }
 
 Quat RotateCursor::FrameRotation(Vec3 tangent, Vec3 normal, Quat offset) {
@@ -71,7 +79,7 @@ Quat RotateCursor::PlanarFrameRotation(Vec3 tangent, Quat flatFrame) {
 void RotateCursor::CacheOffset() {
   if (!hasOffsetCached_ || !SameBits(offsetCachedFor_, offsetAngle)) {
     offsetCached_ = Quat::Euler(offsetAngle);
-    flatFrameCached_ = Quat::LookRotation({1, 0, 0}, {0, 1, 0}) * offsetCached_;
+    flatFrameCached_ = FlatBaseFrame() * offsetCached_;
     offsetCachedFor_ = offsetAngle;
     hasOffsetCached_ = true;
   }
@@ -153,7 +161,8 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
   CacheOffset();
   // A line drawn in the screen's plane (nearly all of them) turns its objects about z only: the frame is
   // the one of a tangent along +x, turned by the tangent's angle. Same rotation as the general frame.
-  const bool flat = SameBits(normal, Vec3{0, 0, 1}) && travel.z == 0 && travel.x * travel.x + travel.y * travel.y > 1e-24f;
+  const bool flat =
+      SameBits(normal, Vec3{0, 0, 1}) && travel.z == 0 && travel.x * travel.x + travel.y * travel.y > 1e-24f;
   const Quat rotation = flat ? PlanarFrameRotation(travel, flatFrameCached_)
                              : FrameRotation(math.TangentAt(spot.distance, toWorld), normal, offsetCached_);
   bool stale = false;
