@@ -7,6 +7,7 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/level_controller.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
 #include "platform/tween/tween_engine.h"
 
 namespace {
@@ -38,6 +39,20 @@ void GameController::SetCurrentIdBall(int32_t id) { currentIdBall = id < 2 ? 1 :
 
 LevelController* GameController::ObjLevel() const { return objLevel.Get(); }
 void GameController::SetObjLevel(LevelController* level) { objLevel = level; }
+
+LevelController* GameController::BuildLevelObject(const LevelController& levelTemplate, BallBase* ball) {
+  vn::Scene* scene = gameObject()->scene();
+  vn::GameObject* object = scene ? scene->Instantiate(*levelTemplate.gameObject(), gameObject()) : nullptr;
+  LevelController* level = object ? object->GetComponent<LevelController>() : nullptr;
+  if (!level) return nullptr;
+  objLevel = level;
+  level->OnCustomStart(ball);
+  object->SetActive(true);
+  return level;
+}
+
+void GameController::Start() {}
+void GameController::OnApplicationPause(bool /*paused*/) {}
 
 void GameController::TouchInScreenToSpawnNextBall() {
   if (onHint) {

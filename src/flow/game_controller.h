@@ -1,24 +1,71 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "flow/e_end_game_stage.h"
 #include "flow/e_game_mode.h"
 #include "flow/e_game_stage.h"
 #include "flow/e_popup_name.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
 #include "platform/tween/tween.h"
+#include "ui/e_screen_name.h"
 
+namespace vn {
+class GameObject;
+}
+class AutoRotate;
+class BallBase;
 class LevelController;
+class LoadingController;
+class UIAchievementController;
+class UIBattleGameController;
+class UICreditController;
+class UIEndGameController;
+class UILanguageController;
+class UIMainMenuController;
+class UIMapLevel;
+class UIPopupConfirmController;
+class UIPopupPauseController;
+class UIPopupReffilItemSupportController;
+class UIPopupSupportController;
+class UIPopupUnlockSkin;
+class UISettingController;
+class UIShopController;
+struct ItemShopRow;
 
-/// The hub of the game, reached through Instance(). This is the part the running level relies on: the stage,
-/// the open popup, the chosen skin, the movement mode, the result, and the calls a level makes while it plays.
-/// The screens it forwards to are wired in as they are built; until then those calls change nothing.
+/// The hub of the game, reached through Instance(): the start-up after the resource cache has loaded, the
+/// game stage, the current level and skin, navigation between screens, the notification popups, and the life
+/// of one level from its start to its result. Every screen and popup reference is scene data.
 class GameController : public vn::Behaviour {
   VN_COMPONENT(GameController, vn::Behaviour)
 
   /// The registered controller, or null.
   static GameController* Instance();
 
+  // Scene references.
+  vn::Ref<UIEndGameController> uIEndGame;
+  vn::Ref<UIBattleGameController> uIBattleGame;
+  vn::Ref<UIMainMenuController> uIMainMenu;
+  vn::Ref<UIMapLevel> uIMapLevel;
+  vn::Ref<UIAchievementController> uIAchievement;
+  vn::Ref<UISettingController> uISetting;
+  vn::Ref<UIShopController> uIShop;
+  vn::Ref<UILanguageController> uILanguage;
+  vn::Ref<UICreditController> uICredit;
+  vn::Ref<LoadingController> loading;
+  vn::Ref<UIPopupConfirmController> uIPopupConfirm;
+  vn::Ref<UIPopupReffilItemSupportController> uIPopupReffilItemSupport;
+  vn::Ref<vn::GameObject> uIWaiting;
+  vn::Ref<UIPopupPauseController> uIPopupPause;
+  vn::Ref<UIPopupSupportController> uIPopupSupport;
+  vn::Ref<UIPopupUnlockSkin> uIPopupUnlockSkin;
+  vn::Ref<vn::GameObject> trsLogo;
+  vn::Ref<vn::GameObject> trsLoading;
+
+  // Run state.
   vn::Ref<LevelController> objLevel;      ///< the running level, or none
   vn::Ref<LevelController> objLevelHint;  ///< its hint layout, or none
   bool isHasLevelHint = true;
@@ -29,9 +76,18 @@ class GameController : public vn::Behaviour {
   EEndGameStage eEndGame = EEndGameStage::WIN;
   bool onHint = false;
   bool popupShowing = false;
+  vn::Ref<AutoRotate> autoRotate_1;
+  vn::Ref<AutoRotate> autoRotate_2;
+  EScreenName currentScreenTye = EScreenName::LOGO;
   EPopupName currentPopupType = EPopupName::NONE;
+  std::shared_ptr<ItemShopRow> currentItemShop;
+  std::function<void()> activeSkin;
+  int32_t coutTorate = 0;
   vn::Tween TWHandleSkillShadowBall;  ///< the pending end of a shadow test run
+  int32_t stageActiveRate = 0;
+  int32_t stageActiveLeaderBoard = 0;
 
+  // Properties.
   int32_t CurrentIDLevel() const { return currentLevel; }
   /// Clamped to 1..MAX_LEVEL.
   void SetCurrentIDLevel(int32_t level);
@@ -45,32 +101,121 @@ class GameController : public vn::Behaviour {
   EEndGameStage CheckEndGameStage() const { return eEndGame; }
   EPopupName CurrentPopupType() const { return currentPopupType; }
   void SetCurrentPopupType(EPopupName popup) { currentPopupType = popup; }
+  EScreenName CurrentScreenType() const { return currentScreenTye; }
+  void SetCurrentScreenType(EScreenName screen) { currentScreenTye = screen; }
   bool PopupShowing() const { return popupShowing; }
+  void SetPopupShowing(bool showing) { popupShowing = showing; }
   LevelController* ObjLevel() const;
   void SetObjLevel(LevelController* level);
+  /// The main menu's current world (0 when there is no main menu).
+  int CurrentWorld() const;
+  void SetCurrentWorld(int world);
 
+  // Start-up.
+  vn::Routine BeginGame(std::function<void()> complete);
+  void OnCustomStart();
+  /// The resource cache calls it once its first loading step is done.
+  void HideLogo();
+  void ReInit();
+
+  // Navigation.
+  void ShowUIMainMenu();
+  void ShowUIMapLevel();
+  void ShowUIAchievement();
+  void ShowUISetting();
+  void ShowUILanguage();
+  void ShowUIShop();
+  void ShowUICredit();
+
+  // Popups.
+  void ShowPopupNotification(const std::string& str, bool showCancel, std::function<void()> action);
+  void ShowPopupCommingSoon();
+  void ShowPopupLockLevel();
+  void ShowPopupNotEnoughStar();
+  void ShowPopupConfirmOptions(const std::string& str, std::function<void()> option_1,
+                               std::function<void()> option_2);
+  void HidePopup();
+  void ShowPopupReffilItemSupport(const std::string& str, bool showCancel, std::function<void()> action);
+  void ShowPopupPause();
+  void ShowPopupSupport();
+  void ShowPopupWaiting();
+  void HidePopupWaiting();
+  void ShowPopupUnlockSkin(std::shared_ptr<ItemShopRow> itemShop);
+  void ShowPopupRate();
+  bool CheckPopupShowing() const { return true; }
+
+  // Pass-throughs.
+  void SynchronizeBall();
+  bool UIBattleActive() const;
+  void ShowTimeCounter();
+  void HideTimeCounter();
+  void UpdateTimeCounter(float time);
+  void UpdateBoardNextBall(int turn);
+  void UpdateTextShowCurrentLevel(int level);
+  void UnInteractableToolTip();
+  void InteractableToolTip();
+  void HideToolTip();
+  void ShowUIToCountDown();
+  void InitLevels();
+  void ShowBtnGotoMain();
+  void HideBtnGotoMain();
+  void CheckShowBtnGotoMain();
+  void ShowImgBGTopMainMenu();
+  void HideImgBGTopMainMenu();
+  void UpdateShowStar();
+  void UpdateShowStar(int numberStar);
+  void ShowBtnShadown();
+  void ShowBtnSkillHint();
+  void InitUserData() {}
+  void UpdateStageLogin(bool) {}
+  void UpdateStageFb() {}
+  void CheckIsWorldUnlockByAds(int) {}
+
+  // The life of one level.
+  /// Starts `currentLevel`.
+  void GotoBattleGame();
+  /// Loads music: `force` the packs of all 200 levels, otherwise those of the current level's world.
+  void LoadMS(int target, bool force);
   /// A tap that passed the play screen's gate: closes the hint display, else releases the next turn.
   void TouchInScreenToSpawnNextBall();
   /// Ends the running level. A second call while the stage is END_GAME only records the result.
   void ShowEndGame(EEndGameStage endGameStage);
+  bool CheckNextLevelLive() const;
+  bool CheckNextLevelLive(int level) const;
+  bool CheckNextLevelIsUnlock() const;
+  int SetOldLevel();
+  void IncreaseStar(int increaseNumber);
+  void ReductionStar(int reductionNumber);
+  static bool CheckIsLevelSpecial(int idLevel);
+  static int GetIndexWorld(int idLevel);
+  void ReShowLockLevel(int level);
+  void ReUpdateUnlockLevel(int level);
+  void ReUpdateLevelComplete(int level);
+  void ClearA_1();
+  void ClearA_2();
+  /// Destroys the running level object (its hint layout goes with it).
+  void ClearOldLevel();
   /// A shadow beat touched something during its test run: the release is cancelled.
   void ClearAllBallDraft();
-  void SynchronizeBall();
 
-  // Battle-screen pass-throughs the level calls.
-  void UpdateBoardNextBall(int turn);
-  void ShowTimeCounter();
-  void HideTimeCounter();
-  void UpdateTimeCounter(float time);
-  void HideToolTip();
-  void ShowUIToCountDown();
-  void UnInteractableToolTip();
-  void InteractableToolTip();
-  void ShowBtnShadown();
-  void ShowBtnSkillHint();
-  /// The resource cache calls it once its first loading step is done.
-  void HideLogo();
+  /// The one place a level object is made: a copy of `levelTemplate` under this controller, prepared with
+  /// `ball` (the chosen skin's beat template) and active; it becomes objLevel. The battle start builds its
+  /// level through it, and so do the tools that play levels without the screens.
+  LevelController* BuildLevelObject(const LevelController& levelTemplate, BallBase* ball);
 
   void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
+
+ private:
+  void EventWhenWin();
+  void EventWhenLose();
+  /// Steps 6.1 to 6.5 after the sign-in attempt; the catalogue request waits a second unless `atOnce`.
+  void AfterSignIn(bool success, bool catalogueAtOnce);
+  /// Builds level `level` 0.2 s after GotoBattleGame.
+  void BuildBattleLevel(int level);
+  void RefreshAchievementItems();
+  void CountRate();
+  void DecideRate();
 };
