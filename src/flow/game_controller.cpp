@@ -310,7 +310,9 @@ void GameController::ShowUILanguage() {
   if (SoundController* sound = SoundController::Instance())
     sound->PlayEffect(EIDSoundEffect::Click_Button, ConfigVariables::TIME_AUTO_DESTROY_SOUND_AFFECT,
                       ConfigVariables::SFX_VOLUMN);
-  TrackingLog::SendEventWithSessionInfo("ux_screenflow", {"screen_action", "scr_settings_language_click"});
+  if (TrackingLog* tracking = TrackingLog::Instance())
+    tracking->SendEventWithSessionInfo(
+        "ux_screenflow", {"screen_action", "scr_" + TrackingLog::getScreenNameByEnum(GameScreen::settings) + "_language_click"});
 }
 
 void GameController::ShowUIShop() {
@@ -683,7 +685,7 @@ void GameController::RefreshAchievementItems() {
   for (const auto& row : AvConfigManager::S_AchivementsConfig->GetAllItem()) {
     // Until the achievements screen has built its items there is nothing to refresh.
     auto item = cache->AchievementUI().find(row->ID);
-    if (item != cache->AchievementUI().end() && item->second) item->second->OnCustomStart(row);
+    if (item != cache->AchievementUI().end() && item->second) item->second->OnCustomStart(*row);
   }
 }
 
