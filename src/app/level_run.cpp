@@ -11,6 +11,7 @@
 #include "config/list_music_config.h"
 #include "config/m_cache.h"
 #include "platform/resources/music_pack.h"
+#include "platform/resources/pack_index.h"
 #include "platform/backend/game_host.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
@@ -34,9 +35,16 @@ void LoadLocalPackFor(int levelId) {
   if (!row || base.rfind("file://", 0) != 0) return;
   std::string name = row->NAME;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::string path = base.substr(7) + ConfigVariables::VERSION_ASSET_BUNDLE + "AssetBundles/" + name;
+  const std::string folder = base.substr(7) + ConfigVariables::VERSION_ASSET_BUNDLE + "AssetBundles/";
   std::string error;
-  auto pack = vn::MusicPack::LoadFile(path, &error);
+  // The index says what the pack asked for must be (size, checksum, track count).
+  auto index = vn::PackIndex::LoadFile(folder + std::string(vn::PackIndex::FILE_NAME), &error);
+  const vn::PackIndex::Entry* expected = index ? index->Find(name) : nullptr;
+  if (!expected) {
+    vn::Log::Warning("Music pack " + name + " not loaded: " + (index ? "it is not in the pack index" : error));
+    return;
+  }
+  auto pack = vn::MusicPack::LoadFile(folder + name, *expected, &error);
   auto clips = pack ? pack->LoadClips(&error) : std::vector<std::shared_ptr<vn::AudioClip>>{};
   if (clips.empty()) {
     vn::Log::Warning("Music pack " + name + " not loaded: " + error);
