@@ -89,12 +89,30 @@ bool AtomicFile::WriteAtomic(const std::string& path, std::string_view bytes, st
   return true;
 }
 
-bool AtomicFile::ReadFile(const std::string& path, std::string& out, std::string* error) {
+bool AtomicFile::ReadFile(const std::string& path, std::string& out, std::string* error, uint64_t maxBytes) {
   out.clear();
   std::error_code ec;
   if (fs::is_directory(path, ec)) return Fail(error, path + " is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, "cannot open " + path + ": " + ErrnoText(errno));
+  const auto tooLarge = [&] {
+    return Fail(error, path + " is larger than " + std::to_string(maxBytes) + " bytes; refused");
+  };
+  if (maxBytes != UINT64_MAX) {
+    const uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > maxBytes) return tooLarge();
+    // The file may still grow while it is read, so the read itself stops once past the cap.
+    std::string bytes;
+    if (!ec) bytes.reserve(static_cast<size_t>(size));
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+      bytes.append(chunk, static_cast<size_t>(in.gcount()));
+      if (bytes.size() > maxBytes) return tooLarge();
+    }
+    if (in.bad()) return Fail(error, "cannot read " + path);
+    out = std::move(bytes);
+    return true;
+  }
   std::ostringstream buffer;
   buffer << in.rdbuf();
   if (in.bad()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,10 @@ class AtomicFile {
  public:
   /// Creates missing parent folders. On failure the old file is untouched and `error` (when given) says why.
   static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-  /// Whole file into `out`. False (and `error`) when it is missing or unreadable; `out` is then empty.
-  static bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
+  /// Whole file into `out`. False (and `error`) when it is missing, unreadable or larger than `maxBytes`
+  /// (checked before reading, for files that come from outside); `out` is then empty.
+  static bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr,
+                       uint64_t maxBytes = UINT64_MAX);
   static bool Exists(const std::string& path);
   /// Renames a file that does not parse to "<name>.broken-<UTC timestamp>" so that it is kept for
   /// inspection, and logs a warning with `reason`. Returns the new path, empty when it could not be moved.

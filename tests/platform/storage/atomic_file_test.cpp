@@ -94,4 +94,18 @@ TEST(AtomicFileTest, SetAsideKeepsTheBrokenBytesUnderANewNameAndWarns) {
   EXPECT_EQ(Read(second), "again");
 }
 
+TEST(AtomicFileTest, ReadFileWithACapRefusesLargerFilesAndReadsTheRestWhole) {
+  vntest::TempFolder tmp;
+  std::string file = tmp / "pack";
+  // Past one read chunk, so the cap is checked across chunks too.
+  const std::string bytes((1 << 16) + 10, 'x');
+  ASSERT_TRUE(AtomicFile::WriteAtomic(file, bytes));
+  std::string out, error;
+  ASSERT_TRUE(AtomicFile::ReadFile(file, out, &error, bytes.size())) << error;
+  EXPECT_EQ(out, bytes);
+  EXPECT_FALSE(AtomicFile::ReadFile(file, out, &error, bytes.size() - 1));
+  EXPECT_TRUE(out.empty());
+  EXPECT_NE(error.find("larger than " + std::to_string(bytes.size() - 1)), std::string::npos) << error;
+}
+
 }  // namespace

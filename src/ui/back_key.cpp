@@ -1,0 +1,13 @@
+#include "ui/back_key.h"
+
+#include "platform/input/input.h"
+#include "platform/scene/behaviour.h"
+#include "platform/tween/tweens.h"
+
+void BackKey::Poll(vn::Behaviour& owner, bool& isCanBack, const std::function<void()>& resetCanBack,
+                   const std::function<void()>& eventBack) {
+  if (!isCanBack || !vn::Input::GetKey(vn::KeyCode::Escape)) return;
+  isCanBack = false;
+  vn::Tweens::DelayedCall(REARM_SECONDS, resetCanBack).SetTag(&owner);
+  eventBack();
+}

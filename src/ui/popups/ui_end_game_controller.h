@@ -1,0 +1,52 @@
+#pragma once
+#include "flow/e_end_game_stage.h"
+#include "platform/ui/button.h"
+#include "ui/ui_popup_base.h"
+
+class UIHelper_V2;
+
+/// The win or lose popup over a finished level.
+class UIEndGameController : public UIPopupBase {
+  VN_COMPONENT(UIEndGameController, UIPopupBase)
+
+  static constexpr float CAMERA_SIZE_DEFAULT = 6.5f;
+  static constexpr float CAMERA_SIZE_PHOTO = 9.0f;  ///< the win zooms the camera out to this...
+  static constexpr float TIME_ZOOM_PHOTO = 0.45f;   ///< ...over this many seconds
+
+  vn::Ref<vn::GameObject> titleWin;
+  vn::Ref<vn::GameObject> titleLose;
+  vn::Ref<vn::ui::Button> btnNextPlay;
+  vn::Ref<vn::ui::Button> btnSkip;
+  vn::Ref<vn::ui::Button> btnHome;
+  vn::Ref<vn::ui::Button> btnRetry;
+  vn::Ref<vn::GameObject> imgBG;      ///< lose background
+  vn::Ref<vn::GameObject> imgFade;
+  vn::Ref<vn::GameObject> imgStroke;  ///< photo frame
+  vn::Ref<vn::GameObject> imgAds;     ///< video badge on the skip button
+  vn::Ref<vn::GameObject> fXDrop;
+  EEndGameStage eEndGame = EEndGameStage::WIN;
+  vn::Ref<UIHelper_V2> uIHelper;  ///< optional; its ratio scales the lose popup
+
+  /// Also marks END_GAME as the controller's open popup.
+  void Show() override;
+  /// Clears the controller's open popup.
+  void Hide() override;
+  void ShowWinGame();
+  void ShowLoseGame();
+  void ShowTitleWin();
+  void ShowTitleLose();
+  void EffectFadeTakePhoto();
+  void EffectZoomPhoto();
+
+  void OnClickBtnNextPlay();
+  void OnClickBtnHome();
+  /// After a win the level had advanced: step back one first.
+  void OnClickRetry();
+
+  void OnCustomStart() override;
+  /// Undoes the win's camera zoom and stops this popup's tweens.
+  void OnDisable() override;
+
+ protected:
+  void EventBack() override {}
+};

@@ -1,0 +1,216 @@
+#include "ui/ui_battle_game_controller.h"
+
+#include <string>
+
+#include "config/config_variables.h"
+#include "flow/game_controller.h"
+#include "gameplay/ball_item_view.h"
+#include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+#include "platform/tween/tweens.h"
+#include "ui/ui_elements.h"
+#include "ui/ui_sound.h"
+
+using E = UIElements;
+
+void UIBattleGameController::Reflect(vn::FieldTable<UIBattleGameController>& f) {
+  f.Field("txtTimeCounter", &UIBattleGameController::txtTimeCounter)
+      .Field("txtLevelNumber", &UIBattleGameController::txtLevelNumber)
+      .Field("btnTrackTouchScreen", &UIBattleGameController::btnTrackTouchScreen)
+      .Field("btnHint", &UIBattleGameController::btnHint)
+      .Field("btnShadow", &UIBattleGameController::btnShadow)
+      .Field("btnSkip", &UIBattleGameController::btnSkip)
+      .Field("txtHintNumber", &UIBattleGameController::txtHintNumber)
+      .Field("txtShadowNumber", &UIBattleGameController::txtShadowNumber)
+      .Field("txtSkipNumber", &UIBattleGameController::txtSkipNumber)
+      .Field("txtTutorial_1", &UIBattleGameController::txtTutorial_1)
+      .Field("txtTutorial_2", &UIBattleGameController::txtTutorial_2)
+      .Field("txtTutorial_3", &UIBattleGameController::txtTutorial_3)
+      .Field("imgHintAds", &UIBattleGameController::imgHintAds)
+      .Field("imgShadowAds", &UIBattleGameController::imgShadowAds)
+      .Field("imgSkipAds", &UIBattleGameController::imgSkipAds)
+      .Field("ballItemView", &UIBattleGameController::ballItemView)
+      .Field("trsBoard", &UIBattleGameController::trsBoard)
+      .Field("trsToolTip", &UIBattleGameController::trsToolTip)
+      .Field("btnBackToHome", &UIBattleGameController::btnBackToHome)
+      .Field("btnShop", &UIBattleGameController::btnShop)
+      .Field("btnRetry", &UIBattleGameController::btnRetry);
+}
+VN_DEFINE_COMPONENT(UIBattleGameController)
+
+void UIBattleGameController::OnCustomStart() {
+  E::Bind(btnTrackTouchScreen, [this] { OnClickTrackTouchScreen(); });
+  E::Bind(btnBackToHome, [this] { OnClickBtnBackToHome(); });
+  E::Bind(btnRetry, [this] { OnClickBtnRetry(); });
+  E::Bind(btnShop, [this] { OnClickBtnShop(); });
+}
+
+void UIBattleGameController::Show() {
+  E::SetText(txtTutorial_1, ConfigVariables::TXT_TUTORIAL_1);
+  E::SetText(txtTutorial_2, ConfigVariables::TXT_TUTORIAL_2);
+  E::SetText(txtTutorial_3, ConfigVariables::TXT_TUTORIAL_3);
+  UIScreenBase::Show();
+  HideTimeCounter();
+  ShowSkillBar();
+  InteractableToolTip();
+  ShowButtons();
+}
+
+void UIBattleGameController::Hide() {
+  HideTutorials();
+  countTutorial_3 = 0;
+  UIScreenBase::Hide();
+}
+
+void UIBattleGameController::OnEnable() { UpdateStageSkill(); }
+
+void UIBattleGameController::FixedUpdate() {
+  const float step = vn::Time::fixedDeltaTime();
+  countTutorial_3 += step;
+  timerTap += step;
+  if (countTutorial_3 >= TIME_COUNT_HIDE_TUTORIAL_3 && allowShowTutorial) E::SetShown(txtTutorial_3, true);
+  if (timerTap >= TIME_TAP) {
+    timerTap = 0;
+    allowTap = true;
+  }
+}
+
+void UIBattleGameController::OnClickTrackTouchScreen() {
+  if (!allowTap) return;
+  allowTap = false;
+  if (GameController* controller = GameController::Instance()) controller->TouchInScreenToSpawnNextBall();
+  HideTutorials();
+  countTutorial_3 = 0;
+}
+
+void UIBattleGameController::SetUpTurn(int numberTurn) {
+  for (auto& item : ballItems)
+    if (BallItemView* view = item.Get()) vn::Destroy(view->gameObject());
+  ballItems.clear();
+  oldBallItem.Reset();
+  oldNextBallItem.Reset();
+  BallItemView* itemTemplate = ballItemView.Get();
+  vn::GameObject* board = trsBoard.Get();
+  vn::Scene* scene = gameObject()->scene();
+  if (!itemTemplate || !board || !scene) return;
+  itemTemplate->gameObject()->SetActive(false);
+  for (int turn = 0; turn < numberTurn; ++turn) {
+    vn::GameObject* copy = scene->Instantiate(*itemTemplate->gameObject(), board);
+    BallItemView* view = copy->GetComponent<BallItemView>();
+    copy->SetActive(true);
+    if (!view) continue;
+    view->Hide();
+    ballItems.emplace_back(view);
+  }
+  if (!ballItems.empty()) {
+    ballItems.front()->ShowNext();
+    oldNextBallItem = ballItems.front();
+  }
+}
+
+void UIBattleGameController::UpdateNextBall(int turn, int numberFull) {
+  if (BallItemView* old = oldBallItem.Get()) old->ShowNormal();
+  if (BallItemView* oldNext = oldNextBallItem.Get()) oldNext->HideNext();
+  auto itemAt = [this](int index) -> BallItemView* {
+    return index >= 0 && index < static_cast<int>(ballItems.size()) ? ballItems[static_cast<size_t>(index)].Get()
+                                                                      : nullptr;
+  };
+  BallItemView* current = itemAt(turn);
+  if (current) current->ShowCurrent(turn >= numberFull);
+  if (turn < numberFull) {
+    if (BallItemView* next = itemAt(turn + 1)) {
+      next->ShowNext();
+      oldNextBallItem = next;
+    }
+  }
+  oldBallItem = current;
+}
+
+void UIBattleGameController::UpdateTextShowCurrentLevel(int currentLevel) {
+  E::SetText(txtLevelNumber, std::to_string(currentLevel));
+}
+
+void UIBattleGameController::ShowTimeCounter() { E::SetShown(txtTimeCounter, true); }
+void UIBattleGameController::HideTimeCounter() { E::SetShown(txtTimeCounter, false); }
+void UIBattleGameController::UpdateTimeCounter(float newValue) {
+  E::SetText(txtTimeCounter, vn::ui::Text::FormatNumber(newValue));
+}
+
+void UIBattleGameController::ShowSkillBar() { E::SetShown(trsToolTip, true); }
+void UIBattleGameController::HideSkillBar() { E::SetShown(trsToolTip, false); }
+
+void UIBattleGameController::InteractableToolTip() {
+  for (auto* button : {&btnHint, &btnShadow, &btnSkip}) {
+    E::SetShown(*button, true);
+    E::SetInteractable(*button, true);
+  }
+}
+
+void UIBattleGameController::UnInteractableToolTip() {
+  for (auto* button : {&btnHint, &btnShadow, &btnSkip}) E::SetInteractable(*button, false);
+}
+
+void UIBattleGameController::HideButtonToCountDown() {
+  E::SetShown(btnRetry, false);
+  E::SetShown(btnShop, false);
+  E::SetShown(btnBackToHome, false);
+}
+
+void UIBattleGameController::ShowButtons() {
+  E::SetShown(btnRetry, true);
+  E::SetShown(btnShop, true);
+  E::SetShown(btnBackToHome, true);
+}
+
+void UIBattleGameController::ShowTutorial_1() { E::SetShown(txtTutorial_1, true); }
+void UIBattleGameController::ShowTutorial_2() { E::SetShown(txtTutorial_2, true); }
+void UIBattleGameController::HideTutorial_1() { E::SetShown(txtTutorial_1, false); }
+void UIBattleGameController::HideTutorial_2() { E::SetShown(txtTutorial_2, false); }
+void UIBattleGameController::HideTutorial_3() { E::SetShown(txtTutorial_3, false); }
+
+void UIBattleGameController::HideTutorials() {
+  HideTutorial_1();
+  HideTutorial_2();
+  HideTutorial_3();
+}
+
+void UIBattleGameController::UpdateStageSkill() {
+  E::SetShown(imgHintAds, false);
+  E::SetShown(imgShadowAds, false);
+  E::SetShown(imgSkipAds, false);
+  E::SetShown(txtHintNumber, false);
+  E::SetShown(txtShadowNumber, false);
+  E::SetShown(txtSkipNumber, false);
+}
+
+void UIBattleGameController::OnClickBtnBackToHome() {
+  UISound::Play(EIDSoundEffect::Click_Button);
+  if (GameController* controller = GameController::Instance()) controller->ShowUIMainMenu();
+}
+
+void UIBattleGameController::OnClickBtnRetry() {
+  UISound::Play(EIDSoundEffect::Click_Button);
+  GameController* controller = GameController::Instance();
+  if (controller) controller->ClearA_1();
+  // A second press while the level restarts would start it twice.
+  E::SetInteractable(btnRetry, false);
+  vn::Ref<vn::ui::Button> retry = btnRetry;
+  vn::Tweens::DelayedCall(ConfigVariables::DELAY_TIME_RETRY_BACK, [retry] { E::SetInteractable(retry, true); })
+      .SetTag(this);
+  HideTimeCounter();
+  ShowButtons();
+  ShowSkillBar();
+  if (controller) controller->GotoBattleGame();
+}
+
+void UIBattleGameController::OnClickBtnShop() {
+  UISound::Play(EIDSoundEffect::Click_Button);
+  if (GameController* controller = GameController::Instance()) controller->ShowUIShop();
+}
+
+void UIBattleGameController::EventBack() {
+  GameController* controller = GameController::Instance();
+  if (!controller || controller->PopupShowing() || controller->CurrentScreenType() == EScreenName::SHOP) return;
+  OnClickBtnBackToHome();
+}
