@@ -15,6 +15,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log_capture.h"
 #include "platform/resources/music_pack.h"
+#include "platform/resources/pack_index.h"
 #include "platform/resources/resource_store.h"
 #include "platform/services/asset_bundle_manager.h"
 #include "platform/storage/preferences.h"
@@ -53,7 +54,8 @@ class ScriptedBundleManager : public vn::AssetBundleManager {
 };
 
 std::shared_ptr<Bundle> SmallBundle() {
-  static auto pack = vn::MusicPack::LoadFile((PACKS / "bass").string());
+  static auto index = vn::PackIndex::LoadFile((PACKS / "index.json").string());
+  static auto pack = vn::MusicPack::LoadFile((PACKS / "bass").string(), *index->Find("bass"));
   return std::make_shared<Bundle>(pack);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/outside_text.h"
 #include "platform/resources/music_pack.h"
+#include "platform/resources/pack_index.h"
 
 namespace vn {
 
@@ -41,12 +42,21 @@ void LocalAssetBundleManager::Initialise(InitCallback onDone) {
     std::optional<std::string> folder = FolderOf(address);
     std::error_code ec;
     bool ok = folder && std::filesystem::is_directory(*folder, ec);
+    std::string error;
+    // The index says what each pack must be (size, checksum, name, track count); without it nothing is served.
+    std::shared_ptr<const PackIndex> index =
+        ok ? PackIndex::LoadFile(*folder + "/" + std::string(PackIndex::FILE_NAME), &error) : nullptr;
+    if (ok && !index) {
+      ok = false;
+      Log::Error("Asset bundles: the pack index is not usable: " + QuoteForLog(error, 400));
+    }
     if (ok) {
       state->folder = *folder;
+      state->index = std::move(index);
       state->ready = true;
     } else if (!folder) {
       Log::Error("Asset bundles: cannot serve '" + QuoteForLog(address) + "' (only file:// folders are served here)");
-    } else {
+    } else if (!std::filesystem::is_directory(*folder, ec)) {
       Log::Error("Asset bundles: no folder at '" + QuoteForLog(*folder) + "'");
     }
     if (onDone) Dispatch(nullptr, "asset bundle manager initialised", [&] { onDone(ok); });
@@ -68,7 +78,7 @@ void LocalAssetBundleManager::GetBundle(const std::string& name, bool useCache, 
     if (auto found = state->loaded.find(name); useCache && found != state->loaded.end()) bundle = found->second;
     if (!bundle) {
       std::string error;
-      bundle = OpenBundle(state->folder, name, &error);
+      bundle = OpenBundle(*state, name, &error);
       if (!bundle) {
         Log::Warning("Asset bundle '" + QuoteForLog(name) + "' not loaded: " + QuoteForLog(error, 400));
         return Finish(onDone, nullptr);
@@ -80,16 +90,17 @@ void LocalAssetBundleManager::GetBundle(const std::string& name, bool useCache, 
   });
 }
 
-std::shared_ptr<AssetBundleManager::Bundle> LocalAssetBundleManager::OpenBundle(const std::string& folder,
+std::shared_ptr<AssetBundleManager::Bundle> LocalAssetBundleManager::OpenBundle(const State& state,
                                                                                 const std::string& name,
                                                                                 std::string* error) {
-  std::shared_ptr<const MusicPack> pack = MusicPack::LoadFile(folder + "/" + name, error);
-  if (!pack) return nullptr;
-  // A file served under another pack's name would play the wrong song.
-  if (pack->Name() != name) {
-    *error = "the pack inside is named '" + pack->Name() + "'";
+  const PackIndex::Entry* expected = state.index ? state.index->Find(name) : nullptr;
+  if (!expected) {
+    *error = "it is not in the pack index";
     return nullptr;
   }
+  // The reader checks the file against its index entry: size, checksum, the manifest's name and tracks.
+  std::shared_ptr<const MusicPack> pack = MusicPack::LoadFile(state.folder + "/" + name, *expected, error);
+  if (!pack) return nullptr;
   return std::make_shared<Bundle>(std::move(pack));
 }
 

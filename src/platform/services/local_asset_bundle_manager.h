@@ -10,6 +10,7 @@
 namespace vn {
 
 class MainThreadQueue;
+class PackIndex;
 
 /// Serves bundles from a folder named by a "file://" base address: bundle `name` is the pack file
 /// folder + name. Reads on the main thread, but only when the queue drains, so results still arrive on a
@@ -33,11 +34,12 @@ class LocalAssetBundleManager : public AssetBundleManager {
   struct State {
     bool ready = false;
     std::string folder;
+    std::shared_ptr<const PackIndex> index;
     std::map<std::string, std::shared_ptr<Bundle>> loaded;  // by name, for useCache
   };
 
   /// The one place packs are opened, so a change in the reader's checks is one edit.
-  static std::shared_ptr<Bundle> OpenBundle(const std::string& folder, const std::string& name, std::string* error);
+  static std::shared_ptr<Bundle> OpenBundle(const State& state, const std::string& name, std::string* error);
 
   MainThreadQueue& mainThread_;
   std::shared_ptr<State> state_;
