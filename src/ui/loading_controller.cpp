@@ -79,7 +79,7 @@ void ShowDownloadFailed() {
   if (auto& notify = LoadingController::Notices().notify)
     notify(kDownloadFailed, BackToMainMenu);
   else
-    vn::Log::Warning(std::string("Loading: no popup wired for \"") + kDownloadFailed + "\"");
+    vn::Log::Warning(std::string("Loading: no popup wired for \"") + vn::QuoteForLog(kDownloadFailed) + "\"");
 }
 
 void AskToContinue() {
