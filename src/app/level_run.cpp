@@ -73,7 +73,7 @@ bool LevelRun::Build(std::string* error) {
   // A fresh scene content per level: the cache reloads from the packaged resources, as at start-up.
   player_.reset();
   vn::Scene& scene = host_->scene();
-  while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().back().get());
+  scene.Clear();
   LevelPlayer::Options options;
   options.levelFile = LevelFile(level_);
   options.useCache = true;
