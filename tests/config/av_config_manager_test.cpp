@@ -8,6 +8,7 @@
 #include "config/tables_check.h"
 #include "config_test_support.h"
 #include "platform/core/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -177,23 +178,23 @@ TEST_F(AvConfigManagerTest, StarterDataFilesLoadWithoutErrors) {
 }
 
 TEST_F(AvConfigManagerTest, TablesCheckReportsEachTableAndFailsOnABrokenOne) {
-  configtest::TempFolder folder;
+  vntest::TempFolder folder;
   for (const auto& [path, text] : ValidTexts()) folder.Write(path.substr(6) + ".txt", text);
-  TablesCheck::Result good = TablesCheck::Run(folder.path().string());
+  TablesCheck::Result good = TablesCheck::Run(folder.Path());
   EXPECT_TRUE(good.ok);
   ASSERT_EQ(good.lines.size(), 8u);
   EXPECT_EQ(good.lines[0], "ItemShopConfig 3 rows");
   EXPECT_EQ(good.lines[2], "ListMusicConfig 1 row");
 
   folder.Write("hint_skill.txt", "H\n1\n");
-  TablesCheck::Result bad = TablesCheck::Run(folder.path().string());
+  TablesCheck::Result bad = TablesCheck::Run(folder.Path());
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.lines[5],
             "Load Config Error:HintSkillConfig, FormatError: line 2: 1 columns, HintSkillRow needs 3 (while loading "
             "Datas/hint_skill)");
   EXPECT_EQ(bad.lines[6], "SfxConfig 1 row");
 
-  EXPECT_FALSE(TablesCheck::Run((folder.path() / "absent").string()).ok);
+  EXPECT_FALSE(TablesCheck::Run(folder / "absent").ok);
   EXPECT_TRUE(TablesCheck::Run(std::string(VORNELLE_SOURCE_DIR) + "/data/Resources").ok) << "finds Datas/ in it";
 }
 
