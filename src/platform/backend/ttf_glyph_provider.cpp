@@ -4,24 +4,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/storage/settings.h"
 
 namespace vn {
 
 std::vector<std::string> TtfGlyphProvider::DefaultFontFiles() {
-  std::vector<std::string> found;
-  for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-                        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                        "/usr/share/fonts/truetype/arphic/uming.ttc"}) {
-    std::error_code ec;
-    if (std::filesystem::exists(f, ec)) found.emplace_back(f);
-  }
-  return found;
+  // The game's own fonts, never the machine's: text looks the same everywhere. Latin first, so the CJK
+  // font only fills in what Noto Sans lacks.
+  const std::string fonts = Settings::DataPath() + "/Resources/Fonts/";
+  std::vector<std::string> files;
+  for (const char* name : {"NotoSans-Bold.ttf", "NotoSansCJKsc-Texts-Bold.otf"}) files.push_back(fonts + name);
+  return files;
 }
 
 TtfGlyphProvider::TtfGlyphProvider(std::vector<std::string> fontFiles) {
@@ -40,7 +35,7 @@ TtfGlyphProvider::TtfGlyphProvider(std::vector<std::string> fontFiles) {
     TTF_CloseFont(probe);
     files_.push_back(std::move(f));
   }
-  if (files_.empty()) Log::Warning("Text: no font found; install fonts-dejavu-core to see text");
+  if (files_.empty()) Log::Error("Text: no font could be opened; the game's fonts belong under " + Settings::DataPath() + "/Resources/Fonts");
 }
 
 TtfGlyphProvider::~TtfGlyphProvider() {

@@ -12,8 +12,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vn {
 
-/// Glyphs from TrueType fonts through SDL2_ttf: the first font that has a code point draws it, so a CJK
-/// font after DejaVu Sans fills in what the Latin font lacks. Works without a display. Main thread only.
+/// Glyphs from TrueType fonts through SDL2_ttf: the first font that has a code point draws it, so the CJK
+/// font after Noto Sans fills in what the Latin font lacks. Works without a display. Main thread only.
 class TtfGlyphProvider : public IGlyphProvider {
  public:
   /// Opens the fonts that exist among `fontFiles` (DefaultFontFiles() when empty).
@@ -22,7 +22,7 @@ class TtfGlyphProvider : public IGlyphProvider {
   TtfGlyphProvider(const TtfGlyphProvider&) = delete;
   TtfGlyphProvider& operator=(const TtfGlyphProvider&) = delete;
 
-  /// DejaVu Sans, then the CJK fonts Debian installs, whichever are present.
+  /// The packaged Noto Sans, then Noto Sans CJK, from the data folder's Resources/Fonts.
   static std::vector<std::string> DefaultFontFiles();
   /// False when no font could be opened (text then measures with fixed advances and draws nothing).
   bool IsValid() const { return !files_.empty(); }

@@ -12,6 +12,7 @@
 #include "platform/backend/offscreen_backend.h"
 #include "platform/backend/sdl_window_backend.h"
 #include "platform/backend/ttf_glyph_provider.h"
+#include "platform/storage/settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_layout.h"
@@ -83,7 +84,9 @@ TEST(GameHost, QuitPauseAndTeardownReachTheScene) {
 
 TEST(TtfGlyphProvider, DrawsLatinGlyphsAndReportsMissingOnes) {
   vn::TtfGlyphProvider glyphs;
-  if (!glyphs.IsValid()) GTEST_SKIP() << "no TrueType font installed (fonts-dejavu-core)";
+  ASSERT_TRUE(glyphs.IsValid()) << "the packaged fonts open without any installed on the machine";
+  for (const auto& f : glyphs.FontFiles())
+    EXPECT_EQ(f.rfind(vn::Settings::DataPath(), 0), 0u) << f << " comes from the data folder";
   const vn::GlyphBitmap* a = glyphs.Glyph(U'A', 32);
   ASSERT_NE(a, nullptr);
   EXPECT_GT(a->advance, 10);
@@ -96,13 +99,19 @@ TEST(TtfGlyphProvider, DrawsLatinGlyphsAndReportsMissingOnes) {
   EXPECT_EQ(glyphs.Glyph(0xE000, 32), nullptr) << "private-use code point: no font has it";
   EXPECT_NEAR(vn::TextLayout::Measure("AA", 32, &glyphs).x, 2 * a->advance, 0.01);
   EXPECT_GT(glyphs.LineHeight(32), glyphs.Ascent(32));
-  bool haveCjk = false;
-  for (const auto& f : glyphs.FontFiles()) haveCjk |= f.find("CJK") != std::string::npos;
-  if (haveCjk) {
-    const vn::GlyphBitmap* zhong = glyphs.Glyph(U'\u4E2D', 32);
-    ASSERT_NE(zhong, nullptr) << "a CJK character comes from the fallback font";
-    EXPECT_GT(zhong->advance, a->advance);
+  for (char32_t cjk : {U'\u4E2D', U'\u30D7'}) {  // Chinese and Japanese (katakana) texts of the table
+    const vn::GlyphBitmap* glyph = glyphs.Glyph(cjk, 32);
+    ASSERT_NE(glyph, nullptr) << "a CJK character comes from the packaged CJK font";
+    EXPECT_GT(glyph->advance, a->advance);
   }
+  EXPECT_NE(glyphs.Glyph(U'\u01A1', 32), nullptr) << "Vietnamese letters are in Noto Sans";
+}
+
+TEST(TtfGlyphProvider, MissingFontFilesAreSkippedWithoutCrashing) {
+  vn::TtfGlyphProvider glyphs({"/nonexistent/font.ttf"});
+  EXPECT_FALSE(glyphs.IsValid());
+  EXPECT_EQ(glyphs.Glyph(U'A', 32), nullptr);
+  EXPECT_GT(glyphs.LineHeight(32), 0);
 }
 
 TEST(SdlWindowBackend, WithoutADisplayOpeningFailsWithAPlainReason) {
