@@ -108,7 +108,7 @@ TEST_F(GameFlowTest, StartUpRunsInItsOrderAndStopsThePercentShortOfAHundred) {
     host->Step(1.0 / 60.0, false);
     if (loadedAt < 0 && Cache()->LoadDone()) loadedAt = driver->Now();
     if (shown.empty() || shown.back() != percent->text) shown.push_back(percent->text);
-    if (menuAt < 0 && Active(Game()->uIMainMenu.Get())) {
+    if (menuAt < 0 && Game()->CurrentScreenType() == EScreenName::MAIN_MENU) {
       menuAt = driver->Now();
       logoWhenMenu = Game()->trsLogo->activeInHierarchy() || Game()->trsLoading->activeInHierarchy();
     }
@@ -179,21 +179,21 @@ TEST_F(GameFlowTest, LevelOneWonByItsHintPausesGivesAStarAndMovesOn) {
 TEST_F(GameFlowTest, ACollisionLosesAndResetsTheStreaks) {
   Start();
   ASSERT_TRUE(driver->PlayLevel(1).result == EEndGameStage::WIN);
-  // Both turns of level 2 at once put two beats on one spot.
-  const std::vector<double> taps{0.5, 0.5};
-  app::FlowDriver::LevelResult result = driver->PlayLevel(2, &taps);
+  // Level 5's three turns released 0.05 s apart put their beats into each other.
+  const std::vector<double> taps{0.5, 0.55, 0.6};
+  app::FlowDriver::LevelResult result = driver->PlayLevel(5, &taps);
   ASSERT_TRUE(result.ended) << result.error;
   EXPECT_EQ(result.result, EEndGameStage::LOSE);
   EXPECT_EQ(Cache()->UserData().Win_WithOut_Rivive_Number(), 0);
   EXPECT_EQ(Cache()->UserData().AchievementWin_World().at(0), 0);
-  EXPECT_EQ(Game()->CurrentIDLevel(), 2) << "a loss does not move on";
+  EXPECT_EQ(Game()->CurrentIDLevel(), 5) << "a loss does not move on";
   EXPECT_TRUE(Active(Game()->uIEndGame.Get()));
 
   // The lose popup's retry starts the same level again.
   Press(Game()->uIEndGame->btnRetry);
   result = driver->PlayStarted();
   ASSERT_TRUE(result.ended) << result.error;
-  EXPECT_EQ(result.level, 2);
+  EXPECT_EQ(result.level, 5);
   EXPECT_EQ(result.result, EEndGameStage::WIN);
 }
 
