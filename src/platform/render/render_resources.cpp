@@ -6,6 +6,7 @@
 
 #include "platform/core/json_math.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_text.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "platform/resources/resource_store.h"
@@ -61,7 +62,8 @@ std::shared_ptr<Material> RenderResources::LoadMaterial(const std::string& file,
       s = store->LoadAs<Sprite>("sprite", folder + "/" + m->textureName);
     if (!s && ResourceStore::CheckPath(m->textureName).empty()) s = store->LoadAs<Sprite>("sprite", m->textureName);
     if (s) m->texture = s->texture;
-    else Log::Warning("material " + path + ": texture '" + m->textureName + "' not found; drawing untextured");
+    else Log::Warning("material " + QuoteForLog(path) + ": texture '" + QuoteForLog(m->textureName) +
+                      "' not found; drawing untextured");
   }
   return m;
 }
@@ -74,14 +76,14 @@ void RenderResources::RegisterLoaders() {
                                       [](const ResourceStore::LoadContext& c) -> std::shared_ptr<void> {
                                         std::string error;
                                         auto s = LoadSprite(c.file, c.path, &error);
-                                        if (!s) Log::Warning("Cannot load sprite " + c.path + ": " + error);
+                                        if (!s) Log::Warning("Cannot load sprite " + QuoteForLog(c.path) + ": " + QuoteForLog(error, 240));
                                         return s;
                                       });
   ResourceStore::RegisterSharedLoader("material", {".json"},
                                       [](const ResourceStore::LoadContext& c) -> std::shared_ptr<void> {
                                         std::string error;
                                         auto m = LoadMaterial(c.file, c.path, &c.store, &error);
-                                        if (!m) Log::Warning("Cannot load material " + c.path + ": " + error);
+                                        if (!m) Log::Warning("Cannot load material " + QuoteForLog(c.path) + ": " + QuoteForLog(error, 240));
                                         return m;
                                       });
 }

@@ -26,7 +26,8 @@ namespace vn {
 /// Other kinds ("audio", "material", "sprite", ...) come from loaders registered by their subsystems.
 ///
 /// Loaded assets are cached by (kind, path) for the life of the store. A missing or broken resource gives
-/// null and a log line. Paths with ".." components, absolute paths and NUL characters are refused.
+/// null and a log line. Paths with ".." components, absolute paths and NUL characters are refused, and so
+/// is a file that a symbolic link leads out of the root folder.
 /// Main thread only.
 class ResourceStore : public PrefabAssets {
  public:
