@@ -6,6 +6,7 @@
 
 #include "platform/core/json_math.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_json.h"
 #include "platform/core/outside_text.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
@@ -27,7 +28,9 @@ std::shared_ptr<Sprite> RenderResources::LoadSprite(const std::string& file, con
     std::string text;
     try {
       if (!AtomicFile::ReadFile(sidecar.string(), text, error)) return nullptr;
-      nlohmann::json j = nlohmann::json::parse(text);
+      nlohmann::json j;
+      std::string why;
+      if (!ParseOutsideJson(text, j, &why)) throw std::invalid_argument(why);
       if (!j.is_object()) throw std::invalid_argument("expected a JSON object");
       if (j.contains("pivot")) sprite->pivot = j["pivot"].get<Vec2>();
       if (j.contains("pixelsPerUnit")) sprite->pixelsPerUnit = j["pixelsPerUnit"].get<float>();

@@ -148,6 +148,13 @@ std::optional<ResourceStore::KindInfo> ResourceStore::FindKind(std::string_view 
 
 bool ResourceStore::HasKind(std::string_view kind) const { return FindKind(kind).has_value(); }
 
+std::vector<std::string> ResourceStore::SharedExtensions(std::string_view kind) {
+  SharedKinds& s = Shared();
+  std::lock_guard lock(s.mutex);
+  auto it = s.kinds.find(kind);
+  return it == s.kinds.end() ? std::vector<std::string>{} : it->second.first;
+}
+
 std::string ResourceStore::CheckPath(const std::string& path, bool allowEmpty) {
   if (path.find('\0') != std::string::npos) return "it holds a NUL character";
   if (!path.empty() && path[0] == '/') return "it is absolute; give a path below the resource folder";

@@ -63,6 +63,8 @@ class ResourceStore : public PrefabAssets {
   static void RegisterSharedLoader(const std::string& kind, std::vector<std::string> extensions,
                                    ContextLoader loader);
   bool HasKind(std::string_view kind) const;
+  /// The extensions, in the order tried, of a kind registered for every store ("text": .txt .csv ...).
+  static std::vector<std::string> SharedExtensions(std::string_view kind);
 
   std::shared_ptr<void> Load(std::string_view kind, const std::string& path) override;
   template <class T>
