@@ -17,12 +17,19 @@
 #include "platform/storage/atomic_file.h"
 
 LevelTemplateFile::Loaded LevelTemplateFile::Load(const std::string& file, vn::PrefabAssets* assets) {
-  Loaded out;
   std::string text, why;
   if (!vn::AtomicFile::ReadFile(file, text, &why)) {
+    Loaded out;
     out.error = why;
     return out;
   }
+  return FromText(text, file, assets);
+}
+
+LevelTemplateFile::Loaded LevelTemplateFile::FromText(const std::string& text, const std::string& file,
+                                                      vn::PrefabAssets* assets) {
+  Loaded out;
+  std::string why;
   nlohmann::json doc;
   if (!vn::ParseOutsideJson(text, doc, &why)) {
     out.error = file + ": " + why;

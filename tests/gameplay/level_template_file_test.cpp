@@ -95,7 +95,13 @@ TEST_F(LevelTemplateFileTest, WholeNumbersInRangeStillLoad) {
   EXPECT_EQ(GameResources::Instance().GetSong(901)->audios.size(), 32u);
 }
 
-TEST_F(LevelTemplateFileTest, DeepNestingAndFilesThatAreNotRegularAreRefused) {
+TEST_F(LevelTemplateFileTest, UnparsableTextDeepNestingAndFilesThatAreNotRegularAreRefused) {
+  for (const char* text : {"{\"name\": ", "{\"gameMode\": 8.9e309}" /* beyond a double: the parser throws */}) {
+    LevelTemplateFile::Loaded bad = Load(text);
+    EXPECT_EQ(bad.level, nullptr) << text;
+    EXPECT_NE(bad.error.find("not valid JSON"), std::string::npos) << bad.error;
+  }
+
   LevelTemplateFile::Loaded deep = Load("{\"name\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
   EXPECT_EQ(deep.level, nullptr);
   EXPECT_NE(deep.error.find("nested deeper"), std::string::npos) << deep.error;

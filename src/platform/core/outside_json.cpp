@@ -24,6 +24,8 @@ bool Parse(std::string_view text, Json& out, std::string* error, bool ignoreComm
   } catch (const nlohmann::json::parse_error& e) {
     // The library's own text quotes the input; the byte offset is enough to find the fault.
     return fail("not valid JSON (syntax error at byte " + std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    return fail("not valid JSON (a number too large for a double)");  // out_of_range from the parser: 1e400
   }
 }
 

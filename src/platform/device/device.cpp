@@ -59,6 +59,7 @@ std::string Device::UniqueId() {
   if (!s.uniqueId.empty()) return s.uniqueId;
 
   std::string file = PersistentData::Path() + "/device_id";
+  AtomicFile::RemoveStaleTemporaries(file);
   if (AtomicFile::Exists(file)) {
     std::string text;
     AtomicFile::ReadFile(file, text);
