@@ -23,6 +23,18 @@ namespace {
 // ".prefs.json.tmp-": hidden, next to its target; mkstemp adds six characters.
 std::string TemporaryPrefix(const std::string& targetName) { return "." + targetName + ".tmp-"; }
 
+// True when `name` is one of the temporary names WriteAtomic uses for a file called `targetName`.
+bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
+  const std::string prefix = TemporaryPrefix(targetName);
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    char c = name[i];
+    // mkstemp fills its six X with letters and digits only.
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 bool Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
   return false;
@@ -123,17 +135,6 @@ bool AtomicFile::ReadFile(const std::string& path, std::string& out, std::string
   }
   ::close(fd);
   out = std::move(text);
-  return true;
-}
-
-bool AtomicFile::IsTemporaryOf(const std::string& name, const std::string& targetName) {
-  const std::string prefix = TemporaryPrefix(targetName);
-  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (size_t i = prefix.size(); i < name.size(); ++i) {
-    char c = name[i];
-    // mkstemp fills its six X with letters and digits only.
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
   return true;
 }
 

@@ -17,8 +17,6 @@ class AtomicFile {
   /// Deletes the temporary files an interrupted WriteAtomic of `path` left in its folder (exactly the
   /// names it makes, regular files only). Call once when a writer opens its file. Returns how many.
   static int RemoveStaleTemporaries(const std::string& path);
-  /// True when `name` is one of the temporary names WriteAtomic uses for a file called `targetName`.
-  static bool IsTemporaryOf(const std::string& name, const std::string& targetName);
   static bool Exists(const std::string& path);
   /// Renames a file that does not parse to "<name>.broken-<UTC timestamp>" so that it is kept for
   /// inspection, and logs a warning with `reason` and what the caller goes on with (`outcome`).
