@@ -196,6 +196,8 @@ void LoadingController::LoadMusic(const std::string& musicPackName, int32_t id, 
 
 void LoadingController::StartWatch(uint64_t batch) {
   if (batch != currentBatch_) return;  // a newer batch has its own watch coming
+  // A batch that is already complete has nothing to watch (its screen is usually hidden again by then).
+  if (isMusicPackDownDone) return;
   StopCoroutine(watch_);
   watch_ = StartCoroutine(WaitingInternet());
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/null_audio_output.h"
 #include "platform/core/log.h"
 #include "platform/time/frame_loop.h"
 
@@ -26,6 +27,12 @@ AudioSystem::AudioSystem(FrameLoop& loop, std::unique_ptr<AudioOutput> output)
       Log::Info("Audio: output '" + output_->Name() + "' started");
     else
       Log::Warning("Audio: output '" + output_->Name() + "' could not start; playing silent");
+  }
+  // Without a device the mixer is still run on the clock: voices end and stopped ones free their slots, as
+  // with sound, instead of piling up until nothing more can play.
+  if (!outputStarted_) {
+    output_ = std::make_unique<NullAudioOutput>();
+    outputStarted_ = output_->Start(mixer_);
   }
   hookId_ = loop_.AddHook(FrameLoop::Phase::AfterLateUpdate, [this] { CommitFrame(); });
 }

@@ -16,7 +16,7 @@ class FrameLoop;
 /// LateUpdate, so that sounds started anywhere during a frame begin on the same sample.
 class AudioSystem {
  public:
-  /// A null `output` means no sound at all (a NullAudioOutput is not even pulled).
+  /// A null `output`, or one that cannot start, is replaced by a NullAudioOutput: silent, on the clock.
   AudioSystem(FrameLoop& loop, std::unique_ptr<AudioOutput> output);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
@@ -27,7 +27,7 @@ class AudioSystem {
 
   AudioMixer& mixer() { return mixer_; }
   AudioOutput* output() const { return output_.get(); }
-  /// False when the output could not start; the mixer still keeps positions, nothing is heard.
+  /// False only when not even the silent output could start.
   bool outputStarted() const { return outputStarted_; }
   /// Unique per system for the process, so a voice started by a system that is gone is never mistaken.
   uint64_t serial() const { return serial_; }
