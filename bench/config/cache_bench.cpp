@@ -67,7 +67,7 @@ void BM_CacheStartUp(benchmark::State& state) {
       while (!cache->LoadDone() && loop.time().frameCount < 10) loop.Advance(1.0 / 60.0);
       levels = cache->levels.size();
       state.PauseTiming();
-      while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+      scene.Clear();
     }
     state.ResumeTiming();
   }

@@ -15,25 +15,24 @@
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/engine/game_systems.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
-#include "platform/tween/tween_engine.h"
 #include "levels/game_level_data.h"
 #include "levels/level_solver.h"
 
 namespace {
 
-/// The 24 concentric circles of bench_24, all released by the first tap.
+/// The 24 concentric circles of bench_24, all released by the first tap. A second turn is held back, so the
+/// level never fills and cannot end: every frame timed on it is a frame of play.
 struct Board {
-  vn::Scene scene;
-  vn::FrameLoop loop{scene};
-  vn::TweenEngine tweens{loop};
-  vn::Physics2D physics{loop};
-  vn::AudioSystem audio{loop, nullptr};
+  vn::GameSystems systems;  // silent
+  vn::Scene& scene = systems.scene();
+  vn::FrameLoop& loop = systems.loop();
+  vn::Physics2D& physics = *systems.physics();
   vn::ResourceStore store{VORNELLE_FIXTURES_DIR};
   std::shared_ptr<vn::GameObject> levelTemplate;
   GameController* game = nullptr;
@@ -44,24 +43,32 @@ struct Board {
     GameResources::Instance().Clear();
     LevelTemplateFile::LoadBeatTemplates(store, "beats");
     levelTemplate = LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/" + std::string(file) + ".json", &store).level;
+    if (!levelTemplate) throw std::runtime_error(std::string(file) + " does not load");
     vn::GameObject* root = scene.CreateObject("Game");
     game = root->AddComponent<GameController>();
     root->AddComponent<SoundController>();
     game->gameMode = mode;
     game->SetCurrentGameStage(EGameStage::PLAYING);
-    level = vn::Instantiate(*levelTemplate)->GetComponent<LevelController>();
-    game->SetObjLevel(level);
-    level->OnCustomStart(GameResources::Instance().GetBallTemplate(1));
+    level = game->BuildLevelObject(*levelTemplate->GetComponent<LevelController>(),
+                                   GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
     loop.Advance(1.0 / 60);
     if (!releaseAll) return;
     game->TouchInScreenToSpawnNextBall();
     loop.RunFor(1.0);  // past the worms' set-up and the first rests
   }
   ~Board() {
-    while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+    scene.Clear();  // before the beat templates the level was built from
     GameResources::Instance().Clear();
   }
+  bool Playing() const { return game->CurrentGameStage() == EGameStage::PLAYING; }
 };
+
+const char* ModeName(int64_t mode) { return mode == 0 ? "NORMAL" : mode == 1 ? "WORM_V1" : "WORM_V2"; }
+
+// A benchmark of play whose level ended while the clock ran would report frames after the result.
+void RequirePlaying(benchmark::State& state, const Board& board) {
+  if (!board.Playing()) state.SkipWithError("the level ended inside the timed span");
+}
 
 // Movement of the fixed step and the trigger pass over 24 beats.
 void BM_LevelFixedStep(benchmark::State& state) {
@@ -71,8 +78,9 @@ void BM_LevelFixedStep(benchmark::State& state) {
     board.scene.RunFixedUpdate();
     board.physics.Step(dt);
   }
+  RequirePlaying(state, board);
   state.counters["beats"] = static_cast<double>(board.level->ballsActive.size());
-  state.SetLabel(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2");
+  state.SetLabel(ModeName(state.range(0)));
 }
 BENCHMARK(BM_LevelFixedStep)->Arg(0)->Arg(1)->Arg(2);
 
@@ -81,7 +89,8 @@ void BM_LevelFrameOfOneStep(benchmark::State& state) {
   Board board(static_cast<EGameMode>(state.range(0)));
   const double dt = board.loop.time().fixedDeltaTime;
   for (auto _ : state) board.loop.Advance(dt);
-  state.SetLabel(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2");
+  RequirePlaying(state, board);
+  state.SetLabel(ModeName(state.range(0)));
 }
 BENCHMARK(BM_LevelFrameOfOneStep)->Arg(0)->Arg(1)->Arg(2);
 
@@ -146,19 +155,15 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     {
-      vn::Scene scene;
-      vn::FrameLoop loop(scene);
-      vn::TweenEngine tweens(loop);
-      vn::Physics2D physics(loop);
-      vn::AudioSystem audio(loop, nullptr);
-      vn::GameObject* root = scene.CreateObject("Game");
+      vn::GameSystems systems;  // silent; its end tears the scene down
+      vn::FrameLoop& loop = systems.loop();
+      vn::GameObject* root = systems.scene().CreateObject("Game");
       auto* game = root->AddComponent<GameController>();
       root->AddComponent<SoundController>();
       game->gameMode = EGameMode::NORMAL;
       game->SetCurrentGameStage(EGameStage::PLAYING);
-      LevelController* level = vn::Instantiate(*packaged.levelTemplate)->GetComponent<LevelController>();
-      game->SetObjLevel(level);
-      level->OnCustomStart(GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+      game->BuildLevelObject(*packaged.levelTemplate->GetComponent<LevelController>(),
+                             GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
       size_t next = 0;
       double resultAt = -1;
       while (loop.time().time < 60.0 - 1e-9) {
@@ -176,7 +181,6 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
       else
         std::snprintf(text, sizeof text, "%s at %.1f s", result, resultAt);
       outcome = text;
-      while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulated += 60.0;
@@ -199,17 +203,18 @@ void BM_LevelMinuteOf24Beats(benchmark::State& state) {
     state.SetIterationTime(seconds);
     wall += seconds;
     simulated += 59.0;
+    RequirePlaying(state, board);
   }
   state.counters["x_realtime"] = simulated / wall;
-  state.SetLabel(state.range(0) == 0 ? "NORMAL" : state.range(0) == 1 ? "WORM_V1" : "WORM_V2");
+  state.SetLabel(ModeName(state.range(0)));
 }
 BENCHMARK(BM_LevelMinuteOf24Beats)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 60 s of a small board per movement mode (three beats, released at 0.5, 1.7 and 2.9 s) as autoplay runs it;
-// the board is read from its files and prepared before the clock starts.
-void BM_LevelMinuteHeadlessSmall(benchmark::State& state) {
+// A small board per movement mode (three beats, released at 0.5, 1.7 and 2.9 s) played as autoplay plays it,
+// in 1/60 s frames up to its result; the board is read from its files and prepared before the clock starts.
+void BM_LevelHeadlessSmallToResult(benchmark::State& state) {
   static const char* const files[] = {"mode_normal", "mode_worm_v1", "mode_worm_v2"};
-  double simulated = 0, wall = 0;
+  double simulated = 0, wall = 0, resultAfter = -1;
   for (auto _ : state) {
     Board board(static_cast<EGameMode>(state.range(0)), files[state.range(0)], false);
     const double from = board.loop.time().time;
@@ -218,15 +223,19 @@ void BM_LevelMinuteHeadlessSmall(benchmark::State& state) {
       board.loop.RunFor(tap - board.loop.time().time);
       board.game->TouchInScreenToSpawnNextBall();
     }
-    board.loop.RunFor(60.0 - board.loop.time().time);
+    while (board.Playing() && board.loop.time().time < 60.0) board.loop.Advance(1.0 / 60);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     wall += seconds;
-    simulated += 60.0 - from;
+    resultAfter = board.loop.time().time - from;
+    simulated += resultAfter;
+    if (board.Playing()) state.SkipWithError("no result within 60 s");
   }
   state.counters["x_realtime"] = simulated / wall;
-  state.SetLabel(files[state.range(0)]);
+  char label[64];
+  std::snprintf(label, sizeof label, "%s, result after %.2f s", files[state.range(0)], resultAfter);
+  state.SetLabel(label);
 }
-BENCHMARK(BM_LevelMinuteHeadlessSmall)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelHeadlessSmallToResult)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

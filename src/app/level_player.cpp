@@ -145,10 +145,13 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
     return false;
   }
   game_->SetCurrentGameStage(EGameStage::PLAYING);
-  vn::GameObject* levelObject = vn::Instantiate(*levelTemplate_);
-  level_ = levelObject->GetComponent<LevelController>();
-  game_->SetObjLevel(level_);
-  level_->OnCustomStart(resources.GetBallTemplate(game_->CurrentIdBall()));
+  // The loader made sure the root has a LevelController.
+  level_ = game_->BuildLevelObject(*levelTemplate_->GetComponent<LevelController>(),
+                                   resources.GetBallTemplate(game_->CurrentIdBall()));
+  if (!level_) {
+    *error = options.levelFile + ": the level could not be built under the game controller";
+    return false;
+  }
   preparedAt_ = loop.time().time;
   watchHook_ = loop.AddHook(vn::FrameLoop::Phase::AfterLateUpdate, [this] {
     if (endedAfter_ < 0 && Ended()) endedAfter_ = Elapsed();

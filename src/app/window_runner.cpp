@@ -19,15 +19,22 @@ int WindowRunner::Run(const Options& options, const std::function<void(vn::GameH
   std::string why;
   auto window = vn::SdlWindowBackend::Open(vn::SdlWindowBackend::Options{}, &glyphs, &why);
   if (!window) {
-    std::printf("Vornelle: %s; running headless for %.1f simulated seconds instead.\n", why.c_str(),
-                options.headlessSeconds);
     vn::HeadlessBackend headless;
     vn::GameHost host(headless);
     build(host);
-    host.RunSimulated(options.headlessSeconds);
-    std::printf("%s\n", summary(host).c_str());
+    int code = 0;
+    if (options.headless) {
+      std::printf("Vornelle: %s; running headless instead.\n", why.c_str());
+      code = options.headless(host);
+    } else {
+      std::printf("Vornelle: %s; running headless for %.1f simulated seconds instead.\n", why.c_str(),
+                  options.headlessSeconds);
+      host.RunSimulated(options.headlessSeconds);
+      std::printf("%s\n", summary(host).c_str());
+    }
     if (finish) finish(host);
-    return 0;
+    vn::IGlyphProvider::SetCurrent(nullptr);
+    return code;
   }
   int code = 0;
   {

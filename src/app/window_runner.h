@@ -16,6 +16,8 @@ class WindowRunner {
     uint64_t frames = 0;        ///< stop after this many frames (0: until the window is closed)
     std::string capturePath;    ///< save the last frame shown as PNG when stopping
     double headlessSeconds = 5;  ///< simulated time of the fallback run without a display
+    /// Without a display: runs instead of the simulated seconds and the summary; returns the exit code.
+    std::function<int(vn::GameHost&)> headless;
   };
   /// `build` fills the host's scene; `summary` gives the line printed after a headless run.
   /// Returns the process exit code.

@@ -1,8 +1,6 @@
 #include "config/achivement_row.h"
 
-#include <string_view>
-
-#include "config/delimited_record_parser.h"
+#include "config/comma_pair.h"
 
 const RecordFields<AchivementRow>& AchivementRow::Fields() {
   static const RecordFields<AchivementRow> fields =
@@ -19,17 +17,8 @@ const RecordFields<AchivementRow>& AchivementRow::Fields() {
 }
 
 bool AchivementRow::TryGetWinWorld(int& count, int& world) const {
-  std::string_view text = WIN_WORLD;
-  size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  std::string_view first = text.substr(0, comma);
-  std::string_view second = text.substr(comma + 1);
-  second = second.substr(0, second.find(','));  // a third part is not read
-  int parsedCount = 0;
-  int parsedWorld = 0;
-  if (!DelimitedRecordParser::TryParseInt(first, parsedCount) ||
-      !DelimitedRecordParser::TryParseInt(second, parsedWorld))
-    return false;
+  int32_t parsedCount = 0, parsedWorld = 0;
+  if (!CommaPair::TryParse(WIN_WORLD, parsedCount, parsedWorld)) return false;
   count = parsedCount;
   world = parsedWorld;
   return true;

@@ -1,21 +1,24 @@
 #include "config/config_text_loader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "config/game_object_utils.h"
+#include "platform/core/log.h"
+#include "platform/core/outside_text.h"
+#include "platform/resources/resource_store.h"
+#include "platform/storage/atomic_file.h"
 
 namespace {
 
 ConfigTextLoader::Text ReadFile(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::make_shared<const std::string>(text.str());
+  if (!std::filesystem::exists(path, ec)) return nullptr;
+  auto text = std::make_shared<std::string>();
+  std::string error;
+  if (!vn::AtomicFile::ReadFile(path.string(), *text, &error)) {
+    vn::Log::Warning("Cannot read data file: " + vn::QuoteForLog(error, 240));
+    return nullptr;
+  }
+  return text;
 }
 
 ConfigTextLoader::Source& CurrentSource() {
@@ -39,7 +42,8 @@ ConfigTextLoader::Source ConfigTextLoader::FromFolder(const std::string& folder)
   return [folder](const std::string& resourcePath) -> Text {
     std::string name = std::filesystem::path(resourcePath).filename().string();
     if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) return nullptr;
-    for (const char* extension : {".txt", ".csv", ".tsv", ".json", ".bytes", ""}) {
+    // Exactly the files the game's resource store would read, so the checker sees what the game sees.
+    for (const std::string& extension : vn::ResourceStore::SharedExtensions("text")) {
       if (Text text = ReadFile(std::filesystem::path(folder) / (name + extension))) return text;
     }
     return nullptr;

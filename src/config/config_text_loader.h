@@ -17,8 +17,8 @@ class ConfigTextLoader {
   static void SetSource(Source source);
   static void ResetSource();
 
-  /// Reads "<folder>/<name>" plus the first text extension that exists (".txt", ".csv", ".tsv", ".json",
-  /// ".bytes", then none), where name is the last part of the resource path, so that a path cannot reach
-  /// outside the folder.
+  /// Reads "<folder>/<name>" plus the first of the resource store's text extensions that exists (".txt",
+  /// ".csv", ".tsv", ".json", ".bytes"; never a file without one, which the game would not load), where name
+  /// is the last part of the resource path, so that a path cannot reach outside the folder.
   static Source FromFolder(const std::string& folder);
 };

@@ -29,6 +29,11 @@ class ConfigVariables {
   static constexpr int LEVEL_TUTORIAL_1 = 1;
   static constexpr int LEVEL_TUTORIAL_2 = 14;
   static constexpr int BOUNS_SKILL_WHEN_WATCH_ADS = 3;  ///< skill uses added to an empty counter
+  // Sizes a level file may ask for: well above the shipped data (8 tracks a song, 13 turns and 24 lines a
+  // level), low enough that a hostile file cannot make the game allocate without bound.
+  static constexpr int MAX_TRACKS = 32;
+  static constexpr int MAX_TURNS = 200;
+  static constexpr int MAX_LINES = 64;
 
   // --- timing (seconds)
   static constexpr float TIME_WIN_GAME_SOUND = 6.0f;

@@ -43,18 +43,20 @@ DelimitedRecordParser::DelimitedRecordParser(std::string_view text, const Delimi
 bool DelimitedRecordParser::Next() {
   while (!atEnd_) {
     std::string_view line;
-    size_t newline = rest_.find('\n');
+    // "\n", "\r\n" and a lone "\r" (old Mac editors, some spreadsheet exports) all end a line; read as one
+    // line, a CR-only file would lose every row after its header without a word.
+    size_t newline = rest_.find_first_of("\r\n");
     if (newline == std::string_view::npos) {
       line = rest_;
       rest_ = {};
       atEnd_ = true;
     } else {
       line = rest_.substr(0, newline);
-      rest_.remove_prefix(newline + 1);
+      size_t endLength = rest_.compare(newline, 2, "\r\n") == 0 ? 2 : 1;
+      rest_.remove_prefix(newline + endLength);
       if (rest_.empty()) atEnd_ = true;  // a final newline ends the text, not an empty last line
     }
     ++lineNumber_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNumber_ <= rules_.headerLines) continue;
     std::string_view trimmed = TrimBlanks(line);
     if (rules_.skipBlankLines && trimmed.empty()) continue;

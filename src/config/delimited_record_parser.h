@@ -11,7 +11,7 @@
 /// Turns the lines of a delimited text into typed rows, one row per record line, fields in declaration order.
 ///
 /// - The first `headerLines` lines are skipped; so are comment lines and blank lines anywhere.
-/// - Lines may end in "\n" or "\r\n".
+/// - Lines may end in "\n", "\r\n" or a lone "\r".
 /// - int columns: optional blanks, an optional sign, decimal digits that fit in 32 bits.
 /// - bool columns: "true" or "false" in any letter case, or "1" or "0"; blanks around are ignored.
 /// - string columns: the text between the delimiters as it stands (quotes included).

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/log.h"
+#include "platform/core/outside_text.h"
 #include "platform/resources/resource_store.h"
 #include "platform/storage/atomic_file.h"
 
@@ -17,12 +18,12 @@ std::shared_ptr<const std::string> GameObjectUtils::LoadTextAsset(const std::str
     auto text = std::make_shared<std::string>();
     std::string error;
     if (!vn::AtomicFile::ReadFile(file, *text, &error)) {
-      vn::Log::Error("Cannot load text asset " + path + "with error " + error);
+      vn::Log::Error("Cannot load text asset " + vn::QuoteForLog(path) + "with error " + vn::QuoteForLog(error, 240));
       return nullptr;
     }
     return text;
   } catch (const std::exception& e) {
-    vn::Log::Error("Cannot load text asset " + path + "with error " + e.what());
+    vn::Log::Error("Cannot load text asset " + vn::QuoteForLog(path) + "with error " + vn::QuoteForLog(e.what(), 240));
     return nullptr;
   }
 }

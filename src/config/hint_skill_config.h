@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "config/g_config_data_table.h"
 #include "config/hint_skill_row.h"
+#include "gameplay/hint_skill_data.h"
 
 /// Hint turns, from "Datas/hint_skill". Key: ID_LEVEL.
 class HintSkillConfig : public GConfigDataTable<HintSkillRow> {
@@ -16,6 +19,10 @@ class HintSkillConfig : public GConfigDataTable<HintSkillRow> {
   RecordPtr GetItem(int id) const;
   /// The table's own row list, in file order.
   const RecordList& GetAllItem() const { return records(); }
+
+  /// Files each row's parsed pauses under its level id, in file order. Throws std::invalid_argument at the
+  /// first row whose TURNS do not parse or whose level is filed already; the rows before it stay filed.
+  void FileHintsByLevel(std::map<int32_t, HintSkillData>& into) const;
 
  protected:
   void OnDataLoaded() override;

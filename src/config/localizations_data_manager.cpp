@@ -50,20 +50,7 @@ void LocalizationsDataManager::Init() {
     vn::Log::Error("LocalizationsDataManager.Init: the localization table is not loaded");
     return;
   }
-  for (const auto& row : table->GetAllItem()) {
-    ::LocalizationData data;
-    data.id = row->ID;
-    data.key = row->KEY;
-    data.vn = row->VN;
-    data.us = row->US;
-    data.japan = row->JAPAN;
-    data.chines = row->CHINESE;
-    auto [it, added] = localizationsData.emplace(row->KEY, std::move(data));
-    if (!added)
-      throw ConfigError(EConfigErrorKind::ARGUMENT, "Localization key \"" + row->KEY + "\" of row " +
-                                                        std::to_string(row->ID) + " is already used by row " +
-                                                        std::to_string(it->second.id) + "; keys must be unique");
-  }
+  table->FileTextsByKey(localizationsData);
 }
 
 void LocalizationsDataManager::SetLanguage(ELanguage newLanguage) {

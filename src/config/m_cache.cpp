@@ -109,33 +109,17 @@ void MCache::CreationPhase() {
   StartCoroutine(Loading());
 
   if (const auto& turns = AvConfigManager::S_MusicLevelsConfig) {
-    for (const auto& row : turns->GetAllItem()) {
-      ::MusicLevelsData data;
-      data.id = row->ID_LEVEL;
-      data.idMusic = row->ID_MUSIC;
-      data.ConverToTurns(row->TURNS);
-      if (musicLevelsData.count(data.id) != 0)
-        throw std::invalid_argument("MCache: level " + std::to_string(data.id) +
-                                    " comes twice in the music-levels table; level ids must be unique");
-      if (IsRegistered()) GameResources::Instance().musicLevelsData.emplace(data.id, data);
-      musicLevelsData.emplace(data.id, std::move(data));
-    }
+    const bool registered = IsRegistered();
+    turns->FileTurnsByLevel(musicLevelsData, [registered](const ::MusicLevelsData& data) {
+      if (registered) GameResources::Instance().musicLevelsData.emplace(data.id, data);
+    });
   }
 
   if (LocalizationsDataManager* texts = LocalizationsDataManager::Instance()) texts->Init();
 }
 
 vn::Routine MCache::Loading() {
-  if (const auto& hints = AvConfigManager::S_HintSkillConfig) {
-    for (const auto& row : hints->GetAllItem()) {
-      HintSkillData data;
-      data.id = row->ID_LEVEL;
-      data.ConverToTurns(row->TURNS);
-      if (!hintsSkillData.emplace(data.id, std::move(data)).second)
-        throw std::invalid_argument("MCache: level " + std::to_string(row->ID_LEVEL) +
-                                    " comes twice in the hint table; level ids must be unique");
-    }
-  }
+  if (const auto& hints = AvConfigManager::S_HintSkillConfig) hints->FileHintsByLevel(hintsSkillData);
   LoadLevelTemplates("Prefabs/Levels", levels);
   co_await vn::WaitForSeconds(0.18f);
 

@@ -1,9 +1,14 @@
 #include "config/tables_check.h"
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "config/av_config_manager.h"
+#include "config/config_error.h"
 #include "config/config_text_loader.h"
 #include "platform/core/log_capture.h"
 
@@ -50,8 +55,33 @@ TablesCheck::Result TablesCheck::Run(const std::string& folder) {
       Describe(paths[6], M::S_SfxConfig),         Describe(paths[7], M::S_AchivementsConfig),
   };
 
+  // What the start-up refuses beyond loading: the same filing code, so the checker cannot pass data the
+  // game stops at. Index = the slot it belongs to.
+  std::string refused[std::size(slots)];
+  auto startUpCheck = [&](size_t index, const std::function<void()>& check) {
+    if (!slots[index].loaded) return;
+    try {
+      check();
+    } catch (const std::exception& e) {
+      refused[index] = ConfigError::Describe(e);
+    }
+  };
+  startUpCheck(3, [] {
+    std::unordered_map<std::string, LocalizationData> texts;
+    M::S_LocalizationConfig->FileTextsByKey(texts);
+  });
+  startUpCheck(4, [] {
+    std::map<int32_t, MusicLevelsData> turns;
+    M::S_MusicLevelsConfig->FileTurnsByLevel(turns);
+  });
+  startUpCheck(5, [] {
+    std::map<int32_t, HintSkillData> hints;
+    M::S_HintSkillConfig->FileHintsByLevel(hints);
+  });
+
   result.ok = true;
-  for (const Slot& slot : slots) {
+  for (size_t index = 0; index < std::size(slots); ++index) {
+    const Slot& slot = slots[index];
     std::string name = slot.table ? slot.table->GetName() : std::string("(no table)");
     std::string errorLine;
     for (const auto& line : capture.Lines())
@@ -61,8 +91,16 @@ TablesCheck::Result TablesCheck::Run(const std::string& folder) {
       result.lines.push_back(errorLine.empty() ? "Load Config Error:" + name + ", not loaded" : errorLine);
       continue;
     }
+    if (!refused[index].empty()) {
+      result.ok = false;
+      result.lines.push_back(name + " is refused at start-up: " + refused[index]);
+      continue;
+    }
+    // Every table here is one the game reads at start-up; empty, it runs without a shop, texts or levels
+    // (a file with line ends the parser does not split would look like this too).
+    if (slot.count == 0) result.ok = false;
     result.lines.push_back(name + " " + std::to_string(slot.count) + (slot.count == 1 ? " row" : " rows") +
-                           (slot.count == 0 ? " (empty: look-ups find nothing)" : ""));
+                           (slot.count == 0 ? " (empty: the game needs its rows)" : ""));
   }
   return result;
 }

@@ -3,12 +3,14 @@
 #include <vector>
 
 /// Loads the eight data files of a folder through AvConfigManager and reports each table: its name and
-/// row count, or its "Load Config Error:" line. Replaces the manager's table slots.
+/// row count, or its "Load Config Error:" line, or why the start-up would refuse it (a level id or text key
+/// twice, turns that do not parse). An empty table fails too: the game needs every one. Replaces the
+/// manager's table slots.
 class TablesCheck {
  public:
   struct Result {
     std::vector<std::string> lines;  ///< one per table, in load order
-    bool ok = false;                 ///< every table loaded
+    bool ok = false;                 ///< every table loaded, has rows and passes the start-up checks
   };
 
   /// `folder` holds the files by name (items_shop.txt, ...), as data/Resources/Datas does, or is a

@@ -2,6 +2,7 @@
 
 #include "config/localizations_data_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_text.h"
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 
@@ -35,7 +36,7 @@ void TextLocalization::SwitchLanguage(ELanguage language) {
     if (it != manager->LocalizationData().end()) data = &it->second;
   }
   if (data == nullptr) {
-    vn::Log::Error("Key is error" + key + "in object name " + name());
+    vn::Log::Error("Key is error" + vn::QuoteForLog(key) + "in object name " + vn::QuoteForLog(name()));
   } else {
     switch (language) {
       case ELanguage::VN:

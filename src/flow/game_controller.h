@@ -117,6 +117,8 @@ class GameController : public vn::Behaviour {
   /// The resource cache calls it once its first loading step is done.
   void HideLogo();
   void ReInit();
+  /// The main menu is up and the sign-in attempt has been answered.
+  bool StartupDone() const { return startupDone_; }
 
   // Navigation.
   void ShowUIMainMenu();
@@ -218,4 +220,7 @@ class GameController : public vn::Behaviour {
   void RefreshAchievementItems();
   void CountRate();
   void DecideRate();
+
+  vn::Tween pendingBuild_;  ///< the level build waiting after GotoBattleGame
+  bool startupDone_ = false;
 };

@@ -310,6 +310,8 @@ void BallController::CreateMainWorm() {
       body->SetPosition(b->indexPos, LineAccess::PositionAt(b->gCcMath.Get(), b->startDistance_ + b->createS_));
     }
     b->distanceMainWorm[b->indexPos] = b->createS_;
+    // Where the point is drawn, as DrawWorm keeps it: the head reads it before the first step moves.
+    b->distanceWorm[b->indexPos] = b->startDistance_ + b->createS_;
     b->createS_ += b->disPerMain;
     ++b->indexPos;
     if (b->indexPos >= b->lenghtMainWorm) b->isCreate = false;
@@ -324,7 +326,10 @@ void BallController::CreateMainWormShow(int start) {
   for (int32_t i = 0; i < lenghtMainWormShow; ++i) {
     int32_t from = start + i;
     distanceMainWormShow[i] = from < lenghtMainWorm ? distanceMainWorm[from] : 0;
-    if (show) show->SetPosition(i, LineAccess::PositionAt(gCcMath.Get(), startDistance_ + distanceMainWormShow[i]));
+    // Seeded with the drawn distance: StretchHead draws the head from it before the first step's DrawWorm,
+    // and a cursor that does not start at 0 would otherwise put the head away from the beat.
+    distanceWorm[i] = startDistance_ + distanceMainWormShow[i];
+    if (show) show->SetPosition(i, LineAccess::PositionAt(gCcMath.Get(), distanceWorm[i]));
   }
 }
 

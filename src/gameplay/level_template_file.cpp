@@ -1,30 +1,41 @@
 #include "gameplay/level_template_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "config/config_variables.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_json.h"
+#include "platform/core/outside_text.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/prefab.h"
+#include "platform/storage/atomic_file.h"
 
 LevelTemplateFile::Loaded LevelTemplateFile::Load(const std::string& file, vn::PrefabAssets* assets) {
-  Loaded out;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    out.error = "cannot read " + file;
+  std::string text, why;
+  if (!vn::AtomicFile::ReadFile(file, text, &why)) {
+    Loaded out;
+    out.error = why;
     return out;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  return FromText(text, file, assets);
+}
+
+LevelTemplateFile::Loaded LevelTemplateFile::FromText(const std::string& text, const std::string& file,
+                                                      vn::PrefabAssets* assets) {
+  Loaded out;
+  std::string why;
+  nlohmann::json doc;
+  if (!vn::ParseOutsideJson(text, doc, &why)) {
+    out.error = file + ": " + why;
+    return out;
+  }
+  if (!doc.is_object()) {
     out.error = file + " is not a JSON object";
     return out;
   }
@@ -37,9 +48,7 @@ LevelTemplateFile::Loaded LevelTemplateFile::Load(const std::string& file, vn::P
   }
   try {
     if (doc.contains("gameMode")) {
-      int mode = doc.at("gameMode").get<int>();
-      if (mode < 0 || mode > 2) throw std::invalid_argument("gameMode must be 0, 1 or 2");
-      out.gameMode = static_cast<EGameMode>(mode);
+      out.gameMode = static_cast<EGameMode>(vn::WholeNumberFromJson<int>(doc.at("gameMode"), "gameMode", 0, 2));
       out.hasGameMode = true;
     }
     GameResources& resources = GameResources::Instance();
@@ -48,10 +57,20 @@ LevelTemplateFile::Loaded LevelTemplateFile::Load(const std::string& file, vn::P
       music.id = level->id;
       music.idMusic = level->id;
       music.ConverToTurns(doc.at("musicTurns").get<std::string>());
+      // Each track becomes a clip: the counts are bounded before anything is allocated for them.
+      if (music.turns.size() > static_cast<size_t>(ConfigVariables::MAX_TURNS))
+        throw std::invalid_argument("musicTurns has " + std::to_string(music.turns.size()) + " turns; at most " +
+                                    std::to_string(ConfigVariables::MAX_TURNS) + " are allowed");
       int tracks = 0;
       for (const auto& turn : music.turns)
-        for (int32_t beat : turn) tracks = std::max(tracks, beat);
-      tracks = doc.value("tracks", tracks);
+        for (int32_t beat : turn) {
+          if (beat < 1 || beat > ConfigVariables::MAX_TRACKS)
+            throw std::invalid_argument("musicTurns names track " + std::to_string(beat) + "; tracks run from 1 to " +
+                                        std::to_string(ConfigVariables::MAX_TRACKS));
+          tracks = std::max(tracks, beat);
+        }
+      if (auto it = doc.find("tracks"); it != doc.end())
+        tracks = vn::WholeNumberFromJson<int>(*it, "tracks", 0, ConfigVariables::MAX_TRACKS);
       if (!resources.GetSong(music.idMusic)) {
         GameResources::Song song;
         song.id = music.idMusic;
@@ -77,7 +96,7 @@ int LevelTemplateFile::LoadBeatTemplates(vn::ResourceStore& store, const std::st
   for (auto& entry : store.LoadAllAs<vn::GameObject>("prefab", folder)) {
     BallBase* ball = entry.second ? entry.second->GetComponent<BallBase>() : nullptr;
     if (!ball) {
-      vn::Log::Warning("beat template " + entry.first + " has no beat component");
+      vn::Log::Warning("beat template " + vn::QuoteForLog(entry.first) + " has no beat component");
       continue;
     }
     if (GameResources::Instance().playerBalls.emplace(ball->id, ball).second) ++count;

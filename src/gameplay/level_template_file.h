@@ -25,6 +25,8 @@ class LevelTemplateFile {
   /// Reads `file` and registers its music-levels row and a song of silent tracks with GameResources,
   /// unless rows for the level's id are there already. Never throws.
   static Loaded Load(const std::string& file, vn::PrefabAssets* assets);
+  /// The same from the file's text; `file` names it in errors.
+  static Loaded FromText(const std::string& text, const std::string& file, vn::PrefabAssets* assets);
   /// Loads every beat template in `folder` of `store` and files it under its id. Returns how many.
   static int LoadBeatTemplates(vn::ResourceStore& store, const std::string& folder);
 };

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "config/comma_pair.h"
+#include "platform/core/outside_text.h"
 #include "player/user_profile.h"
 
 namespace {
@@ -25,7 +27,7 @@ int32_t ParseDecimal(std::string_view text, const char* what) {
   int32_t value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-    throw std::invalid_argument(std::string(what) + ": \"" + std::string(text) + "\" is not a decimal integer");
+    throw std::invalid_argument(std::string(what) + ": \"" + vn::QuoteForLog(text) + "\" is not a decimal integer");
   return value;
 }
 
@@ -35,11 +37,9 @@ void AppendAll(std::vector<int32_t>& to, const std::vector<std::string>& from, c
 
 void AddPairs(std::map<int32_t, int32_t>& to, const std::vector<std::string>& from, const char* what) {
   for (const std::string& text : from) {
-    size_t comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
-      throw std::invalid_argument(std::string(what) + ": \"" + text + "\" is not a pair \"key,value\"");
-    int32_t key = ParseDecimal(std::string_view(text).substr(0, comma), what);
-    int32_t value = ParseDecimal(std::string_view(text).substr(comma + 1), what);
+    int32_t key = 0, value = 0;
+    if (!CommaPair::TryParse(text, key, value))
+      throw std::invalid_argument(std::string(what) + ": \"" + vn::QuoteForLog(text) + "\" is not a pair \"key,value\"");
     if (!to.emplace(key, value).second)
       throw std::invalid_argument(std::string(what) + ": key " + std::to_string(key) + " is given twice");
   }

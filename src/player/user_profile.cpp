@@ -1,10 +1,12 @@
 #include "player/user_profile.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/outside_json.h"
 #include "player/user_data.h"
 
 namespace {
@@ -69,9 +71,11 @@ std::vector<std::string> UserProfile::DefaultAchievementWinWorld() {
 }
 
 void UserProfile::UpdateTotalStar() {
-  int32_t sum = 0;
+  // Summed wide and clamped: star counts come from a stored record and must not wrap the total.
+  int64_t sum = 0;
   for (const auto& song : dictSongStatus) sum += song.star;
-  TotalStar = sum;
+  TotalStar = static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void UserProfile::ToUserProfile(UserData& userData) {
@@ -150,8 +154,9 @@ std::string UserProfile::ToJson() const {
 }
 
 void UserProfile::FromJsonOverlay(const std::string& text) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) throw std::invalid_argument("the profile text is not valid JSON");
+  Json doc;
+  std::string why;
+  if (!vn::ParseOutsideJson(text, doc, &why)) throw std::invalid_argument("the profile text is " + why);
   if (!doc.is_object()) throw std::invalid_argument("the profile text is not a JSON object");
 
   // Everything is read into a copy first, so a bad value leaves this record untouched.

@@ -37,7 +37,7 @@ class UserProfile {
   bool IsFbShared = false;
   bool IsRated = false;
 
-  /// TotalStar = the sum of `star` over dictSongStatus.
+  /// TotalStar = the sum of `star` over dictSongStatus, held to the int32 range rather than wrapping.
   void UpdateTotalStar();
 
   /// Fills this record from the player state. The state's skin, level-complete, level-unlock and

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,39 +13,33 @@
 #include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_output.h"
-#include "platform/physics/physics_2d.h"
 #include "platform/resources/resource_store.h"
 #include "platform/storage/preferences.h"
-#include "platform/tween/tween_engine.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The game's own pieces over the packaged resources: the cache loads, a packaged level is built with the
-// first skin, and each tap is a released turn.
+// first skin, and each tap is a released turn. The mixer is pulled by a null output, as by a device.
 class LevelSongTest : public vntest::EngineTest {
  protected:
-  std::unique_ptr<vn::TweenEngine> tweens;
-  std::unique_ptr<vn::Physics2D> physics;
-  std::unique_ptr<vn::AudioSystem> audio;
-  fs::path prefsFile = fs::temp_directory_path() / ("vornelle_song_prefs_" + std::to_string(::getpid()) + ".json");
+  LevelSongTest() : EngineTest(std::make_unique<vn::NullAudioOutput>(), vn::GameSystems::EParts::ALL) {}
+
+  vntest::TempFolder prefsFolder;
   std::string previousRoot;
   MCache* cache = nullptr;
   GameController* game = nullptr;
   SoundController* sound = nullptr;
 
   void SetUp() override {
-    fs::remove(prefsFile);
-    vn::Preferences::Instance().Open(prefsFile.string());
+    ASSERT_FALSE(prefsFolder.Path().empty()) << "no temporary folder for the preferences";
+    vn::Preferences::Instance().Open(prefsFolder / "prefs.json");
     previousRoot = vn::ResourceStore::Instance().Root();
     vn::ResourceStore::Instance().SetRoot((fs::path(VORNELLE_SOURCE_DIR) / "data" / "Resources").string());
-    tweens = std::make_unique<vn::TweenEngine>(loop);
-    physics = std::make_unique<vn::Physics2D>(loop);
-    audio = std::make_unique<vn::AudioSystem>(loop, std::make_unique<vn::NullAudioOutput>());
     GameResources::Instance().Clear();
     vn::GameObject* root = scene.CreateObject("Game");
     game = root->AddComponent<GameController>();
@@ -60,13 +53,9 @@ class LevelSongTest : public vntest::EngineTest {
     cache->LoadLocalMusics();
   }
   void TearDown() override {
-    while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+    scene.Clear();
     GameResources::Instance().Clear();
-    audio.reset();
-    physics.reset();
-    tweens.reset();
     vn::ResourceStore::Instance().SetRoot(previousRoot);
-    fs::remove(prefsFile);
   }
 
   std::set<int> Audible() const {
@@ -85,10 +74,7 @@ TEST_F(LevelSongTest, APackagedLevelBuildsUpItsSongTurnByTurn) {
   const MusicData& song = cache->musicsData.at(turns.idMusic);
 
   game->SetCurrentGameStage(EGameStage::PLAYING);
-  vn::GameObject* go = vn::Instantiate(*cache->levels.at(levelId)->gameObject());
-  LevelController* level = go->GetComponent<LevelController>();
-  game->SetObjLevel(level);
-  level->OnCustomStart(cache->playerBalls.at(game->CurrentIdBall()));
+  ASSERT_TRUE(game->BuildLevelObject(*cache->levels.at(levelId), cache->playerBalls.at(game->CurrentIdBall())));
   Frame();
 
   std::set<int> expected;

@@ -12,10 +12,8 @@
 #include "gameplay/game_resources.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_output.h"
 #include "platform/storage/preferences.h"
-#include "platform/tween/tween_engine.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -31,8 +29,8 @@ std::shared_ptr<vn::AudioClip> Clip(const std::string& name, double seconds) {
 // A controller on the virtual clock with a headless mixer, effect clips and one song of five 0.5 s tracks.
 class SoundControllerTest : public vntest::EngineTest {
  protected:
-  std::unique_ptr<vn::TweenEngine> tweens;
-  std::unique_ptr<vn::AudioSystem> audio;
+  SoundControllerTest() : EngineTest(std::make_unique<vn::NullAudioOutput>(), vn::GameSystems::EParts::ALL) {}
+
   std::filesystem::path prefsFile =
       std::filesystem::temp_directory_path() / ("vornelle_sound_prefs_" + std::to_string(::getpid()) + ".json");
   SoundController* sound = nullptr;
@@ -40,8 +38,6 @@ class SoundControllerTest : public vntest::EngineTest {
   void SetUp() override {
     std::filesystem::remove(prefsFile);
     vn::Preferences::Instance().Open(prefsFile.string());
-    tweens = std::make_unique<vn::TweenEngine>(loop);
-    audio = std::make_unique<vn::AudioSystem>(loop, std::make_unique<vn::NullAudioOutput>());
     GameResources& resources = GameResources::Instance();
     resources.Clear();
     for (const char* name : {"Win", "Lose", "Release_Beat", "Click_Button"}) resources.sfx[name] = Clip(name, 0.3);
@@ -53,10 +49,8 @@ class SoundControllerTest : public vntest::EngineTest {
     sound = scene.CreateObject("SoundController")->AddComponent<SoundController>();
   }
   void TearDown() override {
-    while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+    scene.Clear();
     GameResources::Instance().Clear();
-    audio.reset();
-    tweens.reset();
     std::filesystem::remove(prefsFile);
   }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/tables_check.h"
 #include "config_test_support.h"
 #include "platform/core/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -177,24 +179,67 @@ TEST_F(AvConfigManagerTest, StarterDataFilesLoadWithoutErrors) {
 }
 
 TEST_F(AvConfigManagerTest, TablesCheckReportsEachTableAndFailsOnABrokenOne) {
-  configtest::TempFolder folder;
+  vntest::TempFolder folder;
   for (const auto& [path, text] : ValidTexts()) folder.Write(path.substr(6) + ".txt", text);
-  TablesCheck::Result good = TablesCheck::Run(folder.path().string());
+  TablesCheck::Result good = TablesCheck::Run(folder.Path());
   EXPECT_TRUE(good.ok);
   ASSERT_EQ(good.lines.size(), 8u);
   EXPECT_EQ(good.lines[0], "ItemShopConfig 3 rows");
   EXPECT_EQ(good.lines[2], "ListMusicConfig 1 row");
 
   folder.Write("hint_skill.txt", "H\n1\n");
-  TablesCheck::Result bad = TablesCheck::Run(folder.path().string());
+  TablesCheck::Result bad = TablesCheck::Run(folder.Path());
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.lines[5],
             "Load Config Error:HintSkillConfig, FormatError: line 2: 1 columns, HintSkillRow needs 3 (while loading "
             "Datas/hint_skill)");
   EXPECT_EQ(bad.lines[6], "SfxConfig 1 row");
 
-  EXPECT_FALSE(TablesCheck::Run((folder.path() / "absent").string()).ok);
+  EXPECT_FALSE(TablesCheck::Run(folder / "absent").ok);
   EXPECT_TRUE(TablesCheck::Run(std::string(VORNELLE_SOURCE_DIR) + "/data/Resources").ok) << "finds Datas/ in it";
+}
+
+TEST_F(AvConfigManagerTest, TablesCheckRefusesWhatTheStartUpRefusesAndFindsOnlyFilesTheGameLoads) {
+  struct Case {
+    const char* file;     // written over the valid one; "" removes nothing
+    const char* text;
+    size_t line;          // the table's report line
+    const char* reported;
+    bool ok;
+    const char* why;
+  } cases[] = {
+      {"music_levels_config.txt", "H\n1\t8\t1|2\t\n1\t8\t1\t\n", 4, "level 1 comes twice in the music-levels", false,
+       "the start-up stops at a repeated level id"},
+      {"music_levels_config.txt", "H\n1\t8\t1|x\t\n", 4, "refused at start-up", false,
+       "turns the start-up cannot parse"},
+      {"hint_skill.txt", "H\n3\t0.5\t\n3\t1\t\n", 5, "level 3 comes twice in the hint table", false,
+       "a repeated hint level"},
+      {"localization.txt", "H\n1\tTXT_PLAY\tA\tB\tC\tD\n2\tTXT_PLAY\tA\tB\tC\tD\n", 3,
+       "Localization key \"TXT_PLAY\" of row 2 is already used by row 1", false, "a repeated text key"},
+      {"items_shop.txt", "ID\tNAME\tVIEW\tPIRCE\tADS\tID_ARCHIEVEMENT\tINDEX_DAILYREWARD\tOWNED_FROM_START\n", 0,
+       "ItemShopConfig 0 rows (empty: the game needs its rows)", false, "a needed table without rows"},
+      {"items_shop.txt",
+       "ID\tNAME\tVIEW\tPIRCE\tADS\tID_ARCHIEVEMENT\tINDEX_DAILYREWARD\tOWNED_FROM_START\r"
+       "1\tball_1\tview_1\t0\tfalse\t-1\t0\ttrue\r2\tball_2\tview_2\t0\tfalse\t-1\t0\ttrue\r",
+       0, "ItemShopConfig 2 rows", true, "lone CR line ends still give every row"},
+  };
+  for (const Case& c : cases) {
+    configtest::TempFolder folder;
+    for (const auto& [path, text] : ValidTexts()) folder.Write(path.substr(6) + ".txt", text);
+    folder.Write(c.file, c.text);
+    TablesCheck::Result result = TablesCheck::Run(folder.path().string());
+    EXPECT_EQ(result.ok, c.ok) << c.why;
+    ASSERT_EQ(result.lines.size(), 8u) << c.why;
+    EXPECT_NE(result.lines[c.line].find(c.reported), std::string::npos) << c.why << ": " << result.lines[c.line];
+  }
+
+  // The resource store never loads a data file without an extension, so neither does the check.
+  configtest::TempFolder folder;
+  for (const auto& [path, text] : ValidTexts()) folder.Write(path.substr(6) + ".txt", text);
+  std::filesystem::rename(folder.path() / "list_sfx.txt", folder.path() / "list_sfx");
+  TablesCheck::Result result = TablesCheck::Run(folder.path().string());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.lines[6].rfind("Load Config Error:SfxConfig", 0), 0u) << result.lines[6];
 }
 
 }  // namespace

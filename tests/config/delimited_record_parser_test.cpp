@@ -51,6 +51,8 @@ TEST(DelimitedRecordParser, SkipsHeaderCommentAndBlankLines) {
       {"H\n// note\n1\ta\t1\n   //\tindented comment\n2\tb\t0\n", {"a", "b"}, "comments, also after blanks"},
       {"H\n\n1\ta\t1\n \t \n\n2\tb\t0\n\n", {"a", "b"}, "empty lines and lines of blanks anywhere"},
       {"H\r\n1\ta\ttrue\r\n\r\n2\tb\tfalse\r\n", {"a", "b"}, "CRLF line ends leave no '\\r' in the last field"},
+      {"H\r1\ta\ttrue\r2\tb\tfalse\r", {"a", "b"}, "lone CR line ends: every row, not one long header"},
+      {"H\n1\ta\ttrue\r2\tb\tfalse\r\n", {"a", "b"}, "line ends mixed in one file"},
       {"H\n1\t\"quoted, kept\"\t1\n", {"\"quoted, kept\""}, "quotes are ordinary characters"},
       {"H\n1\t/not a comment\t1\n1\t//in a field\t1\n",
        {"/not a comment", "//in a field"},
@@ -97,6 +99,8 @@ TEST(DelimitedRecordParser, BadLinesFailTheWholeTextNamingTheLine) {
        "text in an extra column"},
       {"H\n// ok\n\n1\ta\t1\r\nz\ta\t1\r\n", "line 5, column ID: \"z\" is not a 32-bit decimal integer",
        "line numbers count skipped lines"},
+      {"H\r1\ta\t1\rz\ta\t1\r", "line 3, column ID: \"z\" is not a 32-bit decimal integer",
+       "lone CR ends count as lines"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.why;
 }

@@ -66,7 +66,7 @@ class MCacheTest : public vntest::EngineTest {
     fs::remove_all(root);
   }
   void ClearScene() {
-    while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+    scene.Clear();
     GameResources::Instance().Clear();
   }
   // An empty scene over a fresh folder holding only the data tables.

@@ -2,7 +2,6 @@
 // ConfigError; anything else (a crash, a sanitizer report, a broken invariant) is a finding.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,13 +15,12 @@
 #include "config/music_levels_config.h"
 #include "config/sfx_config.h"
 #include "config/user_config.h"
+#include "fuzz_check.h"
 #include "platform/core/log.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vnfuzz::Check;
 
 template <class Table, class KeyOf>
 void Exercise(std::string_view text, KeyOf keyOf) {

@@ -164,6 +164,27 @@ TEST_F(BeatMovementTest, StepWormRestsBetweenStepsAndIsDrawnAroundItsBeat) {
   EXPECT_LT(vn::Distance(b->transform().Position(), math->PositionAt(d)), 1e-3f);
 }
 
+TEST_F(BeatMovementTest, StepWormHeadStartsOnItsBeatWhereverTheCursorStarts) {
+  ASSERT_TRUE(StartLevel("mode_worm_v2", EGameMode::WORM_V2));
+  Tap();
+  Tap();  // line 2's cursor starts half way round
+  BallController* b = Beat(1);
+  ASSERT_GT(Distance(b), 1.0f);
+  vn::LineRenderer* show = b->mainShowRenderer.Get();
+  ASSERT_TRUE(show);
+  int drawn = 0;
+  // Every frame until the first step has moved the worm: the head (the visible part's last point, stretched
+  // ahead by at most lenghtScaleHeadWorm) stays by the beat.
+  for (int frame = 0; frame < 12; ++frame) {
+    Frame();
+    if (show->positionCount() == 0) continue;
+    ++drawn;
+    const vn::Vec3 head = show->GetPosition(show->positionCount() - 1);
+    EXPECT_LT(vn::Distance(head, b->transform().Position()), b->lenghtScaleHeadWorm + 0.2f) << "frame " << frame;
+  }
+  EXPECT_GT(drawn, 0);
+}
+
 TEST_F(BeatMovementTest, StepWormLapTakesMoveTimePlusTheRests) {
   ASSERT_TRUE(StartLevel("mode_worm_v2", EGameMode::WORM_V2));
   Tap();

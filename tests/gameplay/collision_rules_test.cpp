@@ -4,6 +4,7 @@
 #include "gameplay/ball_controller.h"
 #include "gameplay/level_fixture.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/scene/scene.h"
 
 namespace {
 
@@ -58,9 +59,20 @@ TEST_F(CollisionRulesTest, AutoBeatsNeverReportTheirOwnContacts) {
   BallController* autoBeat = level->autoBallsActive[0].Get();
   auto* rule = autoBeat->GetComponent<BallColistion>();
   ASSERT_TRUE(rule);
-  auto* other = level->autoBallsActive[0]->GetComponent<vn::Collider2D>();
-  rule->OnTriggerEnter2D(other);  // an auto beat touching another auto beat
-  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PLAYING);
+  // Another auto beat: a copy of the level's one, tag and collider included.
+  vn::GameObject* second = vn::Instantiate(*autoBeat->gameObject(), autoBeat->gameObject()->parent());
+  auto* other = second->GetComponent<vn::Collider2D>();
+  ASSERT_TRUE(other);
+  ASSERT_NE(other, autoBeat->GetComponent<vn::Collider2D>());
+  ASSERT_TRUE(other->CompareTag(autoBeat->gameObject()->tag));
+  rule->OnTriggerEnter2D(other);
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PLAYING) << "an auto beat touching another auto beat";
+
+  // The same contact seen by a live beat loses: the collider is one the rule does count.
+  Tap();
+  ASSERT_EQ(level->ballsActive.size(), 1u);
+  level->ballsActive[0]->GetComponent<BallColistion>()->OnTriggerEnter2D(other);
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::END_GAME);
 }
 
 TEST_F(CollisionRulesTest, ALostLevelDropsItsBeatsAndShakesTheCamera) {

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,26 +11,23 @@
 #include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
-#include "platform/audio/audio_system.h"
-#include "platform/physics/physics_2d.h"
 #include "platform/resources/resource_store.h"
 #include "platform/storage/preferences.h"
 #include "platform/time/frame_loop.h"
-#include "platform/tween/tween_engine.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace vntest {
 
-/// A game-like setup for level play on the virtual clock: tweens, physics, silent audio, the game and sound
-/// controllers, a shaking camera, beat templates from tests/fixtures/beats and levels from tests/fixtures/levels.
-/// Preferences live in a temporary file.
+/// A game-like setup for level play on the virtual clock: every engine system (audio silent), the game and
+/// sound controllers, a shaking camera, beat templates from tests/fixtures/beats and levels from
+/// tests/fixtures/levels. Preferences live in a temporary folder of the test's own.
 class LevelFixture : public EngineTest {
  protected:
-  std::unique_ptr<vn::TweenEngine> tweens;
-  std::unique_ptr<vn::Physics2D> physics;
-  std::unique_ptr<vn::AudioSystem> audio;
+  LevelFixture() : EngineTest(nullptr, vn::GameSystems::EParts::ALL) {}
+
+  TempFolder prefsFolder;
   std::unique_ptr<vn::ResourceStore> store;
-  std::string prefsFile;
   GameController* game = nullptr;
   SoundController* sound = nullptr;
   CameraController* camera = nullptr;
@@ -40,14 +35,8 @@ class LevelFixture : public EngineTest {
   LevelController* level = nullptr;
 
   void SetUp() override {
-    prefsFile = (std::filesystem::temp_directory_path() /
-                 ("vornelle_level_prefs_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".json"))
-                    .string();
-    std::remove(prefsFile.c_str());
-    vn::Preferences::Instance().Open(prefsFile);
-    tweens = std::make_unique<vn::TweenEngine>(loop);
-    physics = std::make_unique<vn::Physics2D>(loop);
-    audio = std::make_unique<vn::AudioSystem>(loop, nullptr);
+    ASSERT_FALSE(prefsFolder.Path().empty()) << "no temporary folder for the preferences";
+    vn::Preferences::Instance().Open(prefsFolder / "prefs.json");
     store = std::make_unique<vn::ResourceStore>(VORNELLE_FIXTURES_DIR);
     GameResources::Instance().Clear();
     LevelTemplateFile::LoadBeatTemplates(*store, "beats");
@@ -62,17 +51,13 @@ class LevelFixture : public EngineTest {
   }
 
   void TearDown() override {
-    while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
+    scene.Clear();
     GameResources::Instance().Clear();
-    audio.reset();
-    physics.reset();
-    tweens.reset();
     store.reset();
-    std::remove(prefsFile.c_str());
   }
 
-  /// Instantiates a fixture level and prepares it as a battle start does; the stage becomes PLAYING.
-  /// `edit` may change the template before it is instantiated.
+  /// Builds a fixture level under the game controller as a battle start does; the stage becomes PLAYING.
+  /// `edit` may change the template before it is copied.
   LevelController* StartLevel(const std::string& name, EGameMode mode = EGameMode::NORMAL, int skin = 1,
                               const std::function<void(LevelController&)>& edit = {}) {
     LevelTemplateFile::Loaded loaded =
@@ -80,14 +65,13 @@ class LevelFixture : public EngineTest {
     EXPECT_TRUE(loaded.level) << loaded.error;
     if (!loaded.level) return nullptr;
     levelTemplate = loaded.level;
-    if (edit) edit(*levelTemplate->GetComponent<LevelController>());
+    LevelController* original = levelTemplate->GetComponent<LevelController>();  // the loader checked it is there
+    if (edit) edit(*original);
     game->gameMode = mode;
     game->SetCurrentIdBall(skin);
     game->SetCurrentGameStage(EGameStage::PLAYING);
-    vn::GameObject* go = vn::Instantiate(*levelTemplate);
-    level = go->GetComponent<LevelController>();
-    game->SetObjLevel(level);
-    level->OnCustomStart(GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+    level = game->BuildLevelObject(*original, GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+    EXPECT_TRUE(level);
     return level;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,6 +100,16 @@ TEST(UserDataTest, LoadingLeavesTheSelectedSkinAndWinWorldAlone) {
   EXPECT_EQ(state.ID_Level_Win_World(), 33);
 }
 
+TEST(UserDataTest, PairsReadTheirFirstTwoValuesAsTheAchievementTableDoes) {
+  UserProfile record;
+  record.WorldAds = {"2,3,4", " 5 , 1"};
+  record.AchievementWin_World = {"0,2,9"};
+  UserData state;
+  state.ToUserData(record);
+  EXPECT_EQ(state.WolrdAds(), (std::map<int32_t, int32_t>{{2, 3}, {5, 1}}));
+  EXPECT_EQ(state.AchievementWin_World(), (std::map<int32_t, int32_t>{{0, 2}}));
+}
+
 TEST(UserDataTest, BadRecordContentRaises) {
   struct Case {
     const char* why;
@@ -110,7 +121,6 @@ TEST(UserDataTest, BadRecordContentRaises) {
       {"an id beyond 32 bits", [](UserProfile& r) { r.AchievementDoneId = {"4294967296"}; }},
       {"a world-ads entry without a comma", [](UserProfile& r) { r.WorldAds = {"2"}; }},
       {"a world-ads count that is not a number", [](UserProfile& r) { r.WorldAds = {"2,a"}; }},
-      {"a world-ads entry with two commas", [](UserProfile& r) { r.WorldAds = {"2,3,4"}; }},
       {"a world-ads key given twice", [](UserProfile& r) { r.WorldAds = {"2,0", "2,1"}; }},
       {"a world-run key given twice", [](UserProfile& r) { r.AchievementWin_World = {"0,0", "0,0"}; }},
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,7 +48,10 @@ TEST(UserProfileTest, ReadingOverlaysPresentKeysOnly) {
 }
 
 TEST(UserProfileTest, BadTextRaisesAndLeavesTheRecordAsItWas) {
-  const char* texts[] = {
+  // Under a key the record does not know: accepted whole before, now refused before parsing.
+  const std::string deep = "{\"Later\":" + std::string(1000, '[') + std::string(1000, ']') + "}";
+  const std::string texts[] = {
+      deep,
       "",
       "{\"TotalStar\":",
       "[1,2]",
@@ -59,12 +63,37 @@ TEST(UserProfileTest, BadTextRaisesAndLeavesTheRecordAsItWas) {
       R"({"NumberHint":9,"WorldAds":"2,0"})",
       R"({"dictSongStatus":[{"star":"x"}]})",
   };
-  for (const char* text : texts) {
+  for (const std::string& text : texts) {
     UserProfile record;
     record.TotalStar = 3;
     const UserProfile before = record;
     EXPECT_THROW(record.FromJsonOverlay(text), std::invalid_argument) << text;
     EXPECT_EQ(record, before) << text;
+  }
+}
+
+TEST(UserProfileTest, TotalStarSaturatesInsteadOfWrapping) {
+  const int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
+  struct Case {
+    std::vector<int32_t> stars;
+    int32_t total;
+    const char* why;
+  } cases[] = {
+      {{1, 2, 3}, 6, "plain sum"},
+      {{top, 1}, top, "one past the top stays at the top"},
+      {{top, top, top}, top, "far past the top"},
+      {{bottom, -1}, bottom, "below the bottom"},
+      {{top, bottom}, -1, "the wide sum is exact before it is clamped"},
+  };
+  for (const Case& c : cases) {
+    UserProfile record;
+    for (int32_t star : c.stars) {
+      PlayerSongsInfomation song;
+      song.star = star;
+      record.dictSongStatus.push_back(song);
+    }
+    record.UpdateTotalStar();
+    EXPECT_EQ(record.TotalStar, c.total) << c.why;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "platform/resources/music_pack.h"
+#include "platform/resources/pack_index.h"
 #include "platform/resources/resource_store.h"
 
 namespace {
@@ -163,20 +164,19 @@ TEST_F(ContentTest, PackagedSongsHaveEqualLengthTracks) {
 
 TEST_F(ContentTest, EveryOtherSongIsAVerifiedPackAtTheDefaultAddress) {
   auto manifest = SongManifest();
-  auto index = ReadJson(PACKS + "/index.json");
-  ASSERT_TRUE(index.is_object()) << "no index.json beside the packs";
-  std::map<std::string, nlohmann::json> listed;
-  for (const auto& p : index["packs"]) listed[p["name"].get<std::string>()] = p;
+  std::string error;
+  auto index = vn::PackIndex::LoadFile(PACKS + "/index.json", &error);
+  ASSERT_TRUE(index) << error;
   int packs = 0;
   for (const auto& row : AvConfigManager::S_ListMusicConfig->GetAllItem()) {
     if (IsPackaged(row->ID)) continue;
     const std::string name = Lower(row->NAME);
-    std::string error;
-    auto pack = vn::MusicPack::LoadFile(PACKS + "/" + name, &error);
+    const vn::PackIndex::Entry* listed = index->Find(name);
+    ASSERT_TRUE(listed) << name << " is not in index.json";
+    EXPECT_EQ(listed->tracks, manifest[row->ID]["tracks"].size()) << name;
+    auto pack = vn::MusicPack::LoadFile(PACKS + "/" + name, *listed, &error);
     ASSERT_TRUE(pack) << error;
     EXPECT_EQ(pack->Name(), name);
-    ASSERT_TRUE(listed.count(name)) << name << " is not in index.json";
-    EXPECT_EQ(listed[name]["size"].get<uint64_t>(), fs::file_size(PACKS + "/" + name)) << name;
     auto clips = pack->LoadClips(&error);
     ASSERT_FALSE(clips.empty()) << error;
     ExpectSong(name, clips, manifest[row->ID]["tracks"].size());

@@ -12,16 +12,14 @@
 #include "gameplay/level_template_file.h"
 #include "gameplay/line_access.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/engine/game_systems.h"
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/physics/physics_2d.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/prefab.h"
 #include "platform/scene/scene.h"
 #include "platform/spline/translate_cursor.h"
 #include "platform/time/frame_loop.h"
-#include "platform/tween/tween_engine.h"
 
 namespace levels {
 
@@ -164,20 +162,23 @@ RunReport LevelSimulator::Run(const RunRequest& request) const {
   });
   std::vector<float> stepGaps;  // smallest gap at each fixed step (index = step - 1)
   {
-    vn::Scene scene;
-    vn::FrameLoop loop(scene);
-    vn::TweenEngine tweens(loop);
-    vn::Physics2D physics(loop);
-    vn::AudioSystem audio(loop, nullptr);
+    vn::GameSystems systems;  // silent; its end frees the run's objects before the systems go
+    vn::Scene& scene = systems.scene();
+    vn::FrameLoop& loop = systems.loop();
 
     vn::GameObject* root = scene.CreateObject("GameController");
     auto* game = root->AddComponent<GameController>();
     game->gameMode = options_.mode;
     game->SetCurrentIdBall(options_.skin);
     game->SetCurrentGameStage(EGameStage::PLAYING);
-    LevelController* level = vn::Instantiate(*template_)->GetComponent<LevelController>();
-    game->SetObjLevel(level);
-    level->OnCustomStart(GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+    LevelController* level =
+        game->BuildLevelObject(*original, GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+    if (!level) {
+      vn::Log::RemoveSink(sink);
+      report.errors = std::move(errors);
+      report.errors.push_back(source_ + ": the level could not be built under the game controller");
+      return report;
+    }
     report.turnCount = level->TurnCount();
 
     const std::vector<double>& taps = request.taps;
@@ -270,8 +271,6 @@ RunReport LevelSimulator::Run(const RunRequest& request) const {
     for (int k = 0; k < report.turnsReleased && k < level->TurnCount(); ++k)
       for (int32_t line : level->turns[static_cast<size_t>(k)].lineNumber)
         if (p < players.size()) state(players[p++], false, line, k < static_cast<int>(report.tapSteps.size()) ? report.tapSteps[k] : 0);
-
-    while (!scene.roots().empty()) scene.DestroyImmediate(scene.roots().front().get());
   }
   vn::Log::RemoveSink(sink);
   report.errors = std::move(errors);

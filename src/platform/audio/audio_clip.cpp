@@ -1,21 +1,30 @@
 #include "platform/audio/audio_clip.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/audio_resampler.h"
 #include "platform/audio/ogg_decoder.h"
 #include "platform/audio/wav_decoder.h"
+#include "platform/core/outside_text.h"
+#include "platform/storage/atomic_file.h"
 
 namespace vn {
 
 namespace {
 
+constexpr const char* UNKNOWN_FORMAT = "neither WAV nor Ogg Vorbis data";
+
 bool DecodeAny(std::span<const uint8_t> bytes, DecodedAudio& pcm, std::string& why) {
   if (WavDecoder::Sniff(bytes)) return WavDecoder::Decode(bytes, pcm, why);
   if (OggDecoder::Sniff(bytes)) return OggDecoder::Decode(bytes, pcm, why);
-  why = "neither WAV nor Ogg Vorbis data";
+  why = UNKNOWN_FORMAT;
+  return false;
+}
+
+bool ProbeAny(std::span<const uint8_t> bytes, DecodedAudio::Shape& shape, std::string& why) {
+  if (WavDecoder::Sniff(bytes)) return WavDecoder::Probe(bytes, shape, why);
+  if (OggDecoder::Sniff(bytes)) return OggDecoder::Probe(bytes, shape, why);
+  why = UNKNOWN_FORMAT;
   return false;
 }
 
@@ -28,6 +37,8 @@ AudioClip::AudioClip(std::string name, std::vector<float> stereoSamples)
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromDecoded(std::string name, const DecodedAudio& pcm) {
+  const DecodedAudio::Shape shape{pcm.sampleRate, pcm.channels, pcm.Frames()};
+  if (!shape.Problem().empty()) return nullptr;
   auto clip = std::make_shared<AudioClip>(std::move(name), AudioResampler::ToStereo(pcm, MIXER_SAMPLE_RATE));
   clip->sourceSampleRate_ = pcm.sampleRate;
   clip->sourceChannels_ = pcm.channels;
@@ -39,25 +50,35 @@ std::shared_ptr<AudioClip> AudioClip::LoadMemory(std::span<const uint8_t> bytes,
   DecodedAudio pcm;
   std::string why;
   if (!DecodeAny(bytes, pcm, why)) {
-    if (error) *error = "audio '" + name + "': " + why;
+    if (error) *error = "audio " + QuoteForLog(name) + ": " + why;
     return nullptr;
   }
   return FromDecoded(std::move(name), pcm);
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open '" + path + "'";
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "cannot read '" + path + "'";
-    return nullptr;
-  }
-  DecodedAudio pcm;
+bool AudioClip::MeasureMemory(std::span<const uint8_t> bytes, uint64_t& clipBytes, std::string* error) {
+  clipBytes = 0;
+  DecodedAudio::Shape shape;
   std::string why;
+  if (!ProbeAny(bytes, shape, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  // Bounded rate and length keep this far inside 64 bits.
+  clipBytes = static_cast<uint64_t>(AudioResampler::OutputFrames(shape.frames, shape.sampleRate, MIXER_SAMPLE_RATE)) *
+              2 * sizeof(float);
+  return true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
+  std::string text;
+  std::string why;
+  if (!AtomicFile::ReadFile(path, text, &why, MAX_FILE_BYTES)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  DecodedAudio pcm;
   if (!DecodeAny(bytes, pcm, why)) {
     if (error) *error = "'" + path + "': " + why;
     return nullptr;

@@ -19,12 +19,19 @@ class AudioClip {
   /// `stereoSamples` must already be interleaved stereo at MIXER_SAMPLE_RATE (an odd last value is dropped).
   AudioClip(std::string name, std::vector<float> stereoSamples);
 
-  /// Converts decoded PCM of any supported rate to the mixer format.
+  /// Sound files larger than this are refused unread; what the game ships stays under a megabyte each.
+  static constexpr uint64_t MAX_FILE_BYTES = 32ull << 20;
+
+  /// Converts decoded PCM of any supported rate to the mixer format. Null when its rate, channels or length
+  /// are outside what the decoders accept (see decoded_audio.h).
   static std::shared_ptr<AudioClip> FromDecoded(std::string name, const DecodedAudio& pcm);
   /// WAV or Ogg Vorbis, told apart by content. Null with `error` set when the bytes cannot be read.
   static std::shared_ptr<AudioClip> LoadMemory(std::span<const uint8_t> bytes, std::string name,
                                                std::string* error = nullptr);
-  /// The clip's name is the file name without folder and extension.
+  /// Memory the clip would take once converted (`samples()` bytes), from the file's headers alone, so that a
+  /// set of files can be refused before any of them is decoded.
+  static bool MeasureMemory(std::span<const uint8_t> bytes, uint64_t& clipBytes, std::string* error = nullptr);
+  /// The clip's name is the file name without folder and extension. Files over MAX_FILE_BYTES are refused.
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string* error = nullptr);
 
   /// How prefabs and the resource store name this clip ("Sounds/SFX/Win"); set by the loader before the

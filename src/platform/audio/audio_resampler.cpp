@@ -6,7 +6,11 @@ namespace vn {
 
 int64_t AudioResampler::OutputFrames(int64_t inFrames, int inRate, int outRate) {
   if (inRate <= 0 || outRate <= 0 || inFrames <= 0) return 0;
-  return (inFrames * outRate + inRate / 2) / inRate;
+  int64_t scaled = 0;
+  if (__builtin_mul_overflow(inFrames, static_cast<int64_t>(outRate), &scaled) ||
+      __builtin_add_overflow(scaled, static_cast<int64_t>(inRate / 2), &scaled))
+    return -1;
+  return scaled / inRate;
 }
 
 std::vector<float> AudioResampler::ToStereo(const DecodedAudio& in, int outRate) {
@@ -24,6 +28,7 @@ std::vector<float> AudioResampler::ToStereo(const DecodedAudio& in, int outRate)
     return out;
   }
   const int64_t outFrames = OutputFrames(inFrames, in.sampleRate, outRate);
+  if (outFrames < 0 || static_cast<uint64_t>(outFrames) > out.max_size() / 2) return out;
   out.resize(static_cast<size_t>(outFrames) * 2);
   const int64_t last = inFrames - 1;
   auto at = [&](int64_t frame, int c) { return src[std::clamp<int64_t>(frame, 0, last) * ch + c]; };

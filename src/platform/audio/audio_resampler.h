@@ -10,8 +10,10 @@ namespace vn {
 class AudioResampler {
  public:
   /// Output length is round(frames * outRate / inRate), so equal-length inputs stay equal-length outputs
-  /// (tracks of one song keep looping in step). Mono is copied to both channels.
+  /// (tracks of one song keep looping in step). Mono is copied to both channels. Callers check the input's
+  /// shape first (DecodedAudio::Shape::Problem); an output too large to address comes back empty.
   static std::vector<float> ToStereo(const DecodedAudio& in, int outRate);
+  /// -1 when the product overflows (only for lengths far past MAX_TRACK_SECONDS).
   static int64_t OutputFrames(int64_t inFrames, int inRate, int outRate);
 };
 

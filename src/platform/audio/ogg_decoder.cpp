@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -11,9 +12,6 @@
 namespace vn {
 
 namespace {
-
-// A tiny hostile file can describe hours of silence; nothing the game plays comes near this.
-constexpr int64_t MAX_SECONDS = 15 * 60;
 
 struct MemoryStream {
   const uint8_t* data;
@@ -79,76 +77,104 @@ bool EndsCleanly(std::span<const uint8_t> bytes) {
   return sawEnd;
 }
 
+// One opened stream with its checked shape; the library's state is cleared on every way out.
+struct OpenStream {
+  MemoryStream source{};
+  OggVorbis_File file{};
+  bool opened = false;
+  DecodedAudio::Shape shape;
+
+  OpenStream() = default;
+  OpenStream(const OpenStream&) = delete;
+  OpenStream& operator=(const OpenStream&) = delete;
+  ~OpenStream() {
+    if (opened) ov_clear(&file);
+  }
+
+  bool Open(std::span<const uint8_t> bytes, std::string& error) {
+    if (!OggDecoder::Sniff(bytes)) {
+      error = "not an Ogg file (no OggS page)";
+      return false;
+    }
+    if (!EndsCleanly(bytes)) {
+      error = "Ogg stream is cut short or damaged (no complete end-of-stream page)";
+      return false;
+    }
+    source = {bytes.data(), bytes.size()};
+    // No close callback: the bytes belong to the caller. A failed open has already been cleared by the
+    // library, so ov_clear is only owed once it succeeds.
+    const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    const int status = ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
+    if (status != 0) {
+      error = std::string("cannot open Ogg Vorbis: ") + DescribeError(status);
+      return false;
+    }
+    opened = true;
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info) {
+      error = "Ogg Vorbis stream has no header";
+      return false;
+    }
+    // Every link of a chained stream must match the first; the mix has one rate and channel layout.
+    for (long link = 1; link < ov_streams(&file); ++link) {
+      const vorbis_info* other = ov_info(&file, static_cast<int>(link));
+      if (!other || other->channels != info->channels || other->rate != info->rate) {
+        error = "chained Ogg streams change channels or rate midway; not supported";
+        return false;
+      }
+    }
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    shape.channels = info->channels;
+    shape.sampleRate = static_cast<int>(std::clamp<long>(info->rate, -1, std::numeric_limits<int>::max()));
+    shape.frames = total < 0 ? -1 : static_cast<int64_t>(total);
+    error = shape.Problem();
+    return error.empty();
+  }
+};
+
 }  // namespace
 
 bool OggDecoder::Sniff(std::span<const uint8_t> bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
+bool OggDecoder::Probe(std::span<const uint8_t> bytes, DecodedAudio::Shape& shape, std::string& error) {
+  shape = {};
+  OpenStream stream;
+  if (!stream.Open(bytes, error)) return false;
+  shape = stream.shape;
+  return true;
+}
+
 bool OggDecoder::Decode(std::span<const uint8_t> bytes, DecodedAudio& out, std::string& error) {
   out = {};
-  if (!Sniff(bytes)) {
-    error = "not an Ogg file (no OggS page)";
-    return false;
-  }
-  if (!EndsCleanly(bytes)) {
-    error = "Ogg stream is cut short or damaged (no complete end-of-stream page)";
-    return false;
-  }
-  MemoryStream stream{bytes.data(), bytes.size()};
-  ov_callbacks callbacks{Read, Seek, nullptr, Tell};
-  OggVorbis_File file;
-  int opened = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks);
-  if (opened != 0) {
-    error = std::string("cannot open Ogg Vorbis: ") + DescribeError(opened);
-    return false;
-  }
-  struct Closer {
-    OggVorbis_File* f;
-    ~Closer() { ov_clear(f); }
-  } closer{&file};
-
-  const vorbis_info* info = ov_info(&file, -1);
-  if (!info || (info->channels != 1 && info->channels != 2)) {
-    error = std::to_string(info ? info->channels : 0) + " channels; only mono and stereo are supported";
-    return false;
-  }
-  if (info->rate <= 0 || info->rate > 768000) {
-    error = "sample rate " + std::to_string(info->rate) + " Hz is out of range";
-    return false;
-  }
-  const int channels = info->channels;
-  const long rate = info->rate;
-  const int64_t maxFrames = MAX_SECONDS * rate;
+  OpenStream stream;
+  if (!stream.Open(bytes, error)) return false;
+  const DecodedAudio::Shape& shape = stream.shape;
   DecodedAudio result;
-  result.sampleRate = static_cast<int>(rate);
-  result.channels = channels;
-  const ogg_int64_t total = ov_pcm_total(&file, -1);
-  if (total > 0 && total <= maxFrames) result.samples.reserve(static_cast<size_t>(total) * channels);
+  result.sampleRate = shape.sampleRate;
+  result.channels = shape.channels;
+  result.samples.reserve(shape.SampleCount());
 
   int section = 0;
   for (;;) {
     float** pcm = nullptr;
-    long got = ov_read_float(&file, &pcm, 4096, &section);
+    long got = ov_read_float(&stream.file, &pcm, 4096, &section);
     if (got == 0) break;
     if (got < 0) {
       error = std::string("Ogg Vorbis decode failed: ") + DescribeError(got);
       return false;
     }
-    const vorbis_info* now = ov_info(&file, section);
-    if (!now || now->channels != channels || now->rate != rate) {
-      error = "chained Ogg streams change channels or rate midway; not supported";
+    // The headers' length was checked against the limits; a stream that decodes to more is lying about it.
+    if (got > shape.frames - result.Frames()) {
+      error = "Ogg stream decodes to more than the " + std::to_string(shape.frames) + " frames its pages promise";
       return false;
     }
     for (long i = 0; i < got; ++i)
-      for (int c = 0; c < channels; ++c) {
+      for (int c = 0; c < shape.channels; ++c) {
         const float v = pcm[c][i];
         result.samples.push_back(std::isfinite(v) ? v : 0.0f);  // one NaN would poison the whole mix
       }
-    if (result.Frames() > maxFrames) {
-      error = "longer than " + std::to_string(MAX_SECONDS / 60) + " minutes";
-      return false;
-    }
   }
   out = std::move(result);
   return true;

@@ -1,7 +1,9 @@
 #include "platform/audio/wav_decoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace vn {
@@ -11,7 +13,6 @@ namespace {
 constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint16_t FORMAT_FLOAT = 3;
 constexpr uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
-constexpr int MAX_SAMPLE_RATE = 768000;
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t ReadU32(const uint8_t* p) {
@@ -53,11 +54,8 @@ bool ParseFormat(const uint8_t* p, uint64_t size, Format& f, std::string& error)
     error = std::to_string(f.channels) + " channels; only mono and stereo are supported";
     return false;
   }
-  if (rate == 0 || rate > MAX_SAMPLE_RATE) {
-    error = "sample rate " + std::to_string(rate) + " Hz is out of range";
-    return false;
-  }
-  f.sampleRate = static_cast<int>(rate);
+  // The rate's limits are DecodedAudio::Shape::Problem's; saturate so that a huge value cannot wrap into them.
+  f.sampleRate = static_cast<int>(std::min<uint32_t>(rate, std::numeric_limits<int>::max()));
   bool bitsOk = f.tag == FORMAT_PCM ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
                                     : (f.bits == 32 || f.bits == 64);
   if (!bitsOk) {
@@ -107,9 +105,11 @@ bool WavDecoder::Sniff(std::span<const uint8_t> bytes) {
   return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
-bool WavDecoder::Decode(std::span<const uint8_t> bytes, DecodedAudio& out, std::string& error) {
-  out = {};
-  if (!Sniff(bytes)) {
+namespace {
+
+// Finds the format and the samples; sizes are checked against the buffer, nothing is decoded.
+bool Locate(std::span<const uint8_t> bytes, Format& format, std::span<const uint8_t>& samples, std::string& error) {
+  if (!WavDecoder::Sniff(bytes)) {
     error = "not a WAV file (no RIFF/WAVE header)";
     return false;
   }
@@ -118,7 +118,7 @@ bool WavDecoder::Decode(std::span<const uint8_t> bytes, DecodedAudio& out, std::
   const uint8_t* base = bytes.data();
   const uint64_t total = bytes.size();
   uint64_t at = 12;
-  std::optional<Format> format;
+  std::optional<Format> found;
   const uint8_t* data = nullptr;
   uint64_t dataSize = 0;
   while (total - at >= 8) {
@@ -133,7 +133,7 @@ bool WavDecoder::Decode(std::span<const uint8_t> bytes, DecodedAudio& out, std::
       }
       Format f;
       if (!ParseFormat(base + bodyAt, size, f, error)) return false;
-      format = f;
+      found = f;
     } else if (std::memcmp(header, "data", 4) == 0) {
       if (size > left) {
         error = "data chunk claims " + std::to_string(size) + " bytes but only " + std::to_string(left) +
@@ -149,7 +149,7 @@ bool WavDecoder::Decode(std::span<const uint8_t> bytes, DecodedAudio& out, std::
     at = bodyAt + size + (size & 1);  // chunks are padded to an even size
     if (at > total) break;
   }
-  if (!format) {
+  if (!found) {
     error = "no format chunk";
     return false;
   }
@@ -157,17 +157,48 @@ bool WavDecoder::Decode(std::span<const uint8_t> bytes, DecodedAudio& out, std::
     error = "no data chunk";
     return false;
   }
-  if (dataSize % format->blockAlign != 0) {
+  if (dataSize % found->blockAlign != 0) {
     error = "data chunk of " + std::to_string(dataSize) + " bytes is not a whole number of " +
-            std::to_string(format->blockAlign) + "-byte frames";
+            std::to_string(found->blockAlign) + "-byte frames";
     return false;
   }
-  const int bytesPerSample = format->bits / 8;
-  const uint64_t count = dataSize / bytesPerSample;
-  out.sampleRate = format->sampleRate;
-  out.channels = format->channels;
+  format = *found;
+  samples = {data, static_cast<size_t>(dataSize)};
+  return true;
+}
+
+DecodedAudio::Shape ShapeOf(const Format& format, std::span<const uint8_t> samples) {
+  return {format.sampleRate, format.channels, static_cast<int64_t>(samples.size() / format.blockAlign)};
+}
+
+}  // namespace
+
+bool WavDecoder::Probe(std::span<const uint8_t> bytes, DecodedAudio::Shape& shape, std::string& error) {
+  shape = {};
+  Format format;
+  std::span<const uint8_t> samples;
+  if (!Locate(bytes, format, samples, error)) return false;
+  const DecodedAudio::Shape found = ShapeOf(format, samples);
+  error = found.Problem();
+  if (!error.empty()) return false;
+  shape = found;
+  return true;
+}
+
+bool WavDecoder::Decode(std::span<const uint8_t> bytes, DecodedAudio& out, std::string& error) {
+  out = {};
+  Format format;
+  std::span<const uint8_t> data;
+  if (!Locate(bytes, format, data, error)) return false;
+  const DecodedAudio::Shape shape = ShapeOf(format, data);
+  error = shape.Problem();
+  if (!error.empty()) return false;
+  const size_t count = shape.SampleCount();
+  const int bytesPerSample = format.bits / 8;
+  out.sampleRate = format.sampleRate;
+  out.channels = format.channels;
   out.samples.resize(count);
-  for (uint64_t i = 0; i < count; ++i) out.samples[i] = Sample(data + i * bytesPerSample, *format);
+  for (size_t i = 0; i < count; ++i) out.samples[i] = Sample(data.data() + i * bytesPerSample, format);
   return true;
 }
 

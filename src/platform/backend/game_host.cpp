@@ -2,46 +2,30 @@
 
 #include <chrono>
 #include <thread>
-#include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/backend/backend.h"
-#include "platform/physics/physics_2d.h"
 #include "platform/render/camera.h"
-#include "platform/tween/tween_engine.h"
 
 namespace vn {
 
 GameHost::GameHost(IBackend& backend, std::unique_ptr<AudioOutput> audioOutput) : backend_(backend) {
   Input::SetCurrent(&input_);
   Camera::SetScreenSize(backend_.Width(), backend_.Height());
-  scene_ = std::make_unique<Scene>();
-  loop_ = std::make_unique<FrameLoop>(*scene_);
-  tweens_ = std::make_unique<TweenEngine>(*loop_);
-  physics_ = std::make_unique<Physics2D>(*loop_);
-  audio_ = std::make_unique<AudioSystem>(*loop_, std::move(audioOutput));
-  backend_.onApplicationPause = [this](bool paused) { scene_->BroadcastApplicationPause(paused); };
+  systems_ = std::make_unique<GameSystems>(std::move(audioOutput));
+  backend_.onApplicationPause = [this](bool paused) { scene().BroadcastApplicationPause(paused); };
 }
 
 GameHost::~GameHost() {
   SendQuit();
   backend_.onApplicationPause = nullptr;
-  // Free every object while tweens, physics and audio can still see them go.
-  std::vector<GameObject*> roots;
-  for (const auto& r : scene_->roots()) roots.push_back(r.get());
-  for (GameObject* r : roots) scene_->DestroyImmediate(r);
-  audio_.reset();
-  physics_.reset();
-  tweens_.reset();
-  loop_.reset();
-  scene_.reset();
+  systems_.reset();
   if (&Input::Current() == &input_) Input::SetCurrent(nullptr);
 }
 
 void GameHost::SendQuit() {
   if (quitSent_) return;
   quitSent_ = true;
-  scene_->BroadcastApplicationQuit();
+  scene().BroadcastApplicationQuit();
 }
 
 bool GameHost::Step(double seconds, bool present) {
@@ -52,13 +36,13 @@ bool GameHost::Step(double seconds, bool present) {
     return false;
   }
   Camera::SetScreenSize(backend_.Width(), backend_.Height());
-  loop_->Advance(seconds);
+  loop().Advance(seconds);
   if (present && backend_.WantsFrames()) Present();
   return !quitRequested_;
 }
 
 void GameHost::Present() {
-  builder_.Build(*scene_, drawList_, backend_.Width(), backend_.Height());
+  builder_.Build(scene(), drawList_, backend_.Width(), backend_.Height());
   backend_.Present(drawList_);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/audio/audio_output.h"
+#include "platform/engine/game_systems.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/draw_list_builder.h"
@@ -11,32 +12,30 @@
 
 namespace vn {
 
-class AudioSystem;
 class IBackend;
-class Physics2D;
-class TweenEngine;
 
-/// Owns what a running game needs (scene, frame loop, tweens, physics, audio, input, the draw list) and drives
-/// it through a backend: in real time for a window, or in simulated time for headless and offscreen runs.
+/// Drives one game's systems (scene, frame loop, tweens, physics, audio) through a backend, with the input and
+/// the draw list: in real time for a window, or in simulated time for headless and offscreen runs.
 /// Installs its input as Input::Current() while it lives. Main thread only.
 class GameHost {
  public:
   /// `audioOutput` null: no sound.
   explicit GameHost(IBackend& backend, std::unique_ptr<AudioOutput> audioOutput = nullptr);
-  /// Sends OnApplicationQuit (once) and frees the scene while the systems are still alive.
+  /// Sends OnApplicationQuit (once), then the systems go, the scene cleared first.
   ~GameHost();
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;
 
-  Scene& scene() { return *scene_; }
-  FrameLoop& loop() { return *loop_; }
+  GameSystems& systems() { return *systems_; }
+  Scene& scene() { return systems_->scene(); }
+  FrameLoop& loop() { return systems_->loop(); }
   Input& input() { return input_; }
   IBackend& backend() { return backend_; }
   DrawListBuilder& drawListBuilder() { return builder_; }
   const DrawList& drawList() const { return drawList_; }
-  TweenEngine* tweens() { return tweens_.get(); }
-  Physics2D* physics() { return physics_.get(); }
-  AudioSystem* audio() { return audio_.get(); }
+  TweenEngine* tweens() { return systems_->tweens(); }
+  Physics2D* physics() { return systems_->physics(); }
+  AudioSystem* audio() { return systems_->audio(); }
 
   /// One frame lasting `seconds`: input, events, the frame loop, then a drawn frame if the backend wants one.
   /// False once quit was asked for (by the backend or RequestQuit).
@@ -56,11 +55,7 @@ class GameHost {
 
   IBackend& backend_;
   Input input_;
-  std::unique_ptr<Scene> scene_;
-  std::unique_ptr<FrameLoop> loop_;
-  std::unique_ptr<TweenEngine> tweens_;
-  std::unique_ptr<Physics2D> physics_;
-  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<GameSystems> systems_;  // freed in the destructor, while the input is still current
   DrawListBuilder builder_;
   DrawList drawList_;
   bool quitRequested_ = false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
+#include "platform/core/outside_text.h"
 
 namespace vn {
 
@@ -22,7 +23,8 @@ inline void from_json(const nlohmann::json& j, Quat& q) { q = Quat::Euler(j.get<
 inline void to_json(nlohmann::json& j, const Color& c) { j = nlohmann::json::array({c.r, c.g, c.b, c.a}); }
 inline void from_json(const nlohmann::json& j, Color& c) {
   if (j.is_string()) {
-    if (!Color::FromHex(j.get<std::string>().c_str(), c)) throw std::invalid_argument("bad colour " + j.get<std::string>());
+    if (!Color::FromHex(j.get<std::string>().c_str(), c))
+      throw std::invalid_argument("bad colour '" + QuoteForLog(j.get<std::string>(), 32) + "'");
     return;
   }
   c.r = j.at(0).get<float>();

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/outside_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/storage/settings.h"
@@ -58,6 +59,7 @@ std::string Device::UniqueId() {
   if (!s.uniqueId.empty()) return s.uniqueId;
 
   std::string file = PersistentData::Path() + "/device_id";
+  AtomicFile::RemoveStaleTemporaries(file);
   if (AtomicFile::Exists(file)) {
     std::string text;
     AtomicFile::ReadFile(file, text);
@@ -80,7 +82,7 @@ ENetworkReachability Device::InternetReachability() {
   if (value == "NotReachable" || value == "0") return ENetworkReachability::NotReachable;
   if (value == "ViaCarrier" || value == "1") return ENetworkReachability::ViaCarrier;
   if (value == "ViaLocalArea" || value == "2") return ENetworkReachability::ViaLocalArea;
-  Log::Warning("Setting INTERNET_REACHABILITY = '" + value +
+  Log::Warning("Setting INTERNET_REACHABILITY = '" + QuoteForLog(value) +
                "' is not NotReachable, ViaCarrier or ViaLocalArea; reporting ViaLocalArea");
   return ENetworkReachability::ViaLocalArea;
 }

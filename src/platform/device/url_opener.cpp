@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/core/log.h"
+#include "platform/core/outside_text.h"
 
 namespace vn {
 namespace {
@@ -36,7 +37,7 @@ std::string UrlOpener::Check(const std::string& url) {
 bool UrlOpener::Open(const std::string& url) {
   std::string problem = Check(url);
   if (!problem.empty()) {
-    Log::Warning("Not opening '" + url + "': " + problem);
+    Log::Warning("Not opening '" + QuoteForLog(url) + "': " + QuoteForLog(problem));
     return false;
   }
   Launcher launcher;
@@ -46,7 +47,7 @@ bool UrlOpener::Open(const std::string& url) {
   }
   std::vector<std::string> argv = {"xdg-open", url};
   bool started = launcher ? launcher(argv) : Launch(argv);
-  if (!started) Log::Warning("Could not open " + url + "; is xdg-open (package xdg-utils) installed?");
+  if (!started) Log::Warning("Could not open " + QuoteForLog(url) + "; is xdg-open (package xdg-utils) installed?");
   return started;
 }
 

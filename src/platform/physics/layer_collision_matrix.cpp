@@ -1,6 +1,11 @@
 #include "platform/physics/layer_collision_matrix.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/core/outside_json.h"
+#include "platform/core/outside_text.h"
 
 namespace vn {
 
@@ -42,10 +47,15 @@ bool LayerCollisionMatrix::Load(const nlohmann::json& settings, std::string* err
     if (!ignore.is_array()) return fail("\"ignore\" must be a list of [layer, layer] pairs");
     for (const nlohmann::json& pair : ignore) {
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
-        return fail("each entry of \"ignore\" is [layer, layer], got " + pair.dump());
-      int a = pair[0].get<int>(), b = pair[1].get<int>();
-      if (!InRange(a) || !InRange(b)) return fail("layers run from 0 to 31, got " + pair.dump());
-      next.Set(a, b, false);
+        return fail("each entry of \"ignore\" is [layer, layer], got " + QuoteForLog(pair.dump()));
+      // Checked before narrowing: get<int> would wrap 4294967304 round to layer 8.
+      try {
+        int a = WholeNumberFromJson<int>(pair[0], "a layer", 0, LAYER_COUNT - 1);
+        int b = WholeNumberFromJson<int>(pair[1], "a layer", 0, LAYER_COUNT - 1);
+        next.Set(a, b, false);
+      } catch (const std::invalid_argument&) {
+        return fail("layers run from 0 to 31, got " + QuoteForLog(pair.dump()));
+      }
     }
   }
   *this = next;

@@ -1,19 +1,21 @@
 #include "platform/render/material.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_math.h"
+#include "platform/core/outside_json.h"
+#include "platform/storage/atomic_file.h"
 
 namespace vn {
 
 std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& materialName,
                                                  std::string* error) {
   try {
-    nlohmann::json j = nlohmann::json::parse(text);
+    nlohmann::json j;
+    std::string why;
+    if (!ParseOutsideJson(text, j, &why)) throw std::invalid_argument(why);
     if (!j.is_object()) throw std::invalid_argument("a material is a JSON object");
     auto m = std::make_shared<Material>();
     m->name = materialName;
@@ -29,14 +31,9 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
 }
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open '" + path + "'";
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return FromJsonText(ss.str(), std::filesystem::path(path).stem().string(), error);
+  std::string text;
+  if (!AtomicFile::ReadFile(path, text, error)) return nullptr;
+  return FromJsonText(text, std::filesystem::path(path).stem().string(), error);
 }
 
 }  // namespace vn

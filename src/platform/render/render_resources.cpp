@@ -6,6 +6,8 @@
 
 #include "platform/core/json_math.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_json.h"
+#include "platform/core/outside_text.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "platform/resources/resource_store.h"
@@ -26,7 +28,9 @@ std::shared_ptr<Sprite> RenderResources::LoadSprite(const std::string& file, con
     std::string text;
     try {
       if (!AtomicFile::ReadFile(sidecar.string(), text, error)) return nullptr;
-      nlohmann::json j = nlohmann::json::parse(text);
+      nlohmann::json j;
+      std::string why;
+      if (!ParseOutsideJson(text, j, &why)) throw std::invalid_argument(why);
       if (!j.is_object()) throw std::invalid_argument("expected a JSON object");
       if (j.contains("pivot")) sprite->pivot = j["pivot"].get<Vec2>();
       if (j.contains("pixelsPerUnit")) sprite->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
@@ -61,7 +65,8 @@ std::shared_ptr<Material> RenderResources::LoadMaterial(const std::string& file,
       s = store->LoadAs<Sprite>("sprite", folder + "/" + m->textureName);
     if (!s && ResourceStore::CheckPath(m->textureName).empty()) s = store->LoadAs<Sprite>("sprite", m->textureName);
     if (s) m->texture = s->texture;
-    else Log::Warning("material " + path + ": texture '" + m->textureName + "' not found; drawing untextured");
+    else Log::Warning("material " + QuoteForLog(path) + ": texture '" + QuoteForLog(m->textureName) +
+                      "' not found; drawing untextured");
   }
   return m;
 }
@@ -74,14 +79,14 @@ void RenderResources::RegisterLoaders() {
                                       [](const ResourceStore::LoadContext& c) -> std::shared_ptr<void> {
                                         std::string error;
                                         auto s = LoadSprite(c.file, c.path, &error);
-                                        if (!s) Log::Warning("Cannot load sprite " + c.path + ": " + error);
+                                        if (!s) Log::Warning("Cannot load sprite " + QuoteForLog(c.path) + ": " + QuoteForLog(error, 240));
                                         return s;
                                       });
   ResourceStore::RegisterSharedLoader("material", {".json"},
                                       [](const ResourceStore::LoadContext& c) -> std::shared_ptr<void> {
                                         std::string error;
                                         auto m = LoadMaterial(c.file, c.path, &c.store, &error);
-                                        if (!m) Log::Warning("Cannot load material " + c.path + ": " + error);
+                                        if (!m) Log::Warning("Cannot load material " + QuoteForLog(c.path) + ": " + QuoteForLog(error, 240));
                                         return m;
                                       });
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/outside_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/settings.h"
 
@@ -24,7 +25,7 @@ std::shared_ptr<void> LoadTextFile(const std::string& file) {
   auto text = std::make_shared<std::string>();
   std::string error;
   if (!AtomicFile::ReadFile(file, *text, &error)) {
-    Log::Warning("Cannot load text asset " + file + ": " + error);
+    Log::Warning("Cannot load text asset " + QuoteForLog(file) + ": " + QuoteForLog(error, 240));
     return nullptr;
   }
   return text;
@@ -33,7 +34,7 @@ std::shared_ptr<void> LoadTextFile(const std::string& file) {
 std::shared_ptr<void> LoadPrefabFile(const ResourceStore::LoadContext& c) {
   std::string text, error;
   if (!AtomicFile::ReadFile(c.file, text, &error)) {
-    Log::Warning("Cannot load prefab " + c.path + ": " + error);
+    Log::Warning("Cannot load prefab " + QuoteForLog(c.path) + ": " + QuoteForLog(error, 240));
     return nullptr;
   }
   // Prefab logs why a text is not a prefab; the store adds which resource it was.
@@ -80,6 +81,22 @@ std::string Normalize(const std::string& path) {
     pos = slash + 1;
   }
   return out;
+}
+
+// True when `file`, with every symbolic link resolved, lies below `canonicalRoot` (itself resolved). A link
+// inside the resource folder must not lead the store to files outside it.
+bool ResolvesInside(const fs::path& file, const fs::path& canonicalRoot) {
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(file, ec);
+  if (ec || canonicalRoot.empty()) return false;
+  auto [rootEnd, fileIt] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), real.begin(), real.end());
+  return rootEnd == canonicalRoot.end() && fileIt != real.end();
+}
+
+fs::path CanonicalRoot(const std::string& root) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(root, ec);
+  return ec ? fs::path() : canonical;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -131,6 +148,13 @@ std::optional<ResourceStore::KindInfo> ResourceStore::FindKind(std::string_view 
 
 bool ResourceStore::HasKind(std::string_view kind) const { return FindKind(kind).has_value(); }
 
+std::vector<std::string> ResourceStore::SharedExtensions(std::string_view kind) {
+  SharedKinds& s = Shared();
+  std::lock_guard lock(s.mutex);
+  auto it = s.kinds.find(kind);
+  return it == s.kinds.end() ? std::vector<std::string>{} : it->second.first;
+}
+
 std::string ResourceStore::CheckPath(const std::string& path, bool allowEmpty) {
   if (path.find('\0') != std::string::npos) return "it holds a NUL character";
   if (!path.empty() && path[0] == '/') return "it is absolute; give a path below the resource folder";
@@ -152,21 +176,24 @@ std::string ResourceStore::FindFile(std::string_view kind, const std::string& pa
   std::string base = root_ + "/" + Normalize(path);
   for (const auto& ext : info->extensions) {
     std::error_code ec;
-    if (fs::is_regular_file(base + ext, ec)) return base + ext;
+    if (!fs::is_regular_file(base + ext, ec)) continue;
+    if (ResolvesInside(base + ext, CanonicalRoot(root_))) return base + ext;
+    Log::Warning("Refused resource file " + QuoteForLog(base + ext) + ": a link leads it out of the resource folder");
+    return {};
   }
   return {};
 }
 
 std::shared_ptr<void> ResourceStore::Load(std::string_view kind, const std::string& path) {
   if (std::string why = CheckPath(path); !why.empty()) {
-    Log::Warning("Refused resource path '" + path + "': " + why);
+    Log::Warning("Refused resource path '" + QuoteForLog(path) + "': " + why);
     return nullptr;
   }
   std::string k(kind), p = Normalize(path);
   if (auto it = cache_.find({k, p}); it != cache_.end()) return it->second;
   auto info = FindKind(kind);
   if (!info) {
-    Log::Error("No loader for resource kind '" + k + "' (loading " + p +
+    Log::Error("No loader for resource kind '" + QuoteForLog(k) + "' (loading " + QuoteForLog(p) +
                "); register one with ResourceStore::RegisterLoader");
     return nullptr;
   }
@@ -174,7 +201,8 @@ std::shared_ptr<void> ResourceStore::Load(std::string_view kind, const std::stri
   if (file.empty()) {
     std::string tried;
     for (const auto& ext : info->extensions) tried += (tried.empty() ? "" : " ") + ext;
-    Log::Warning("Resource not found: " + k + " '" + p + "' under " + root_ + " (tried " + tried + ")");
+    Log::Warning("Resource not found: " + k + " '" + QuoteForLog(p) + "' under " + QuoteForLog(root_) + " (tried " +
+                 tried + ")");
     return nullptr;
   }
   return LoadFile(k, *info, p, file);
@@ -185,20 +213,22 @@ std::shared_ptr<void> ResourceStore::LoadFile(const std::string& kind, const Kin
   auto key = std::make_pair(kind, path);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (!loading_.insert(key).second) {
-    Log::Error("Resource " + kind + " '" + path + "' refers to itself while loading; the inner use is left empty");
+    Log::Error("Resource " + kind + " '" + QuoteForLog(path) + "' refers to itself while loading; the inner use is left empty");
     return nullptr;
   }
   std::shared_ptr<void> asset;
   try {
     if (info.loader) asset = info.loader(LoadContext{file, path, *this});
   } catch (const std::exception& e) {
-    Log::Error("Cannot load " + kind + " '" + path + "' from " + file + ": " + e.what());
+    Log::Error("Cannot load " + kind + " '" + QuoteForLog(path) + "' from " + QuoteForLog(file) + ": " +
+               QuoteForLog(e.what(), 240));
   } catch (...) {
-    Log::Error("Cannot load " + kind + " '" + path + "' from " + file + ": unknown error");
+    Log::Error("Cannot load " + kind + " '" + QuoteForLog(path) + "' from " + QuoteForLog(file) + ": unknown error");
   }
   loading_.erase(key);
   if (!asset) {
-    Log::Warning("Resource " + kind + " '" + path + "' is broken and was left out (" + file + ")");
+    Log::Warning("Resource " + kind + " '" + QuoteForLog(path) + "' is broken and was left out (" + QuoteForLog(file) +
+                 ")");
     return nullptr;
   }
   cache_[key] = asset;
@@ -209,12 +239,12 @@ std::vector<ResourceStore::Entry> ResourceStore::LoadAll(std::string_view kind, 
                                                          bool recursive) {
   std::vector<Entry> out;
   if (std::string why = CheckPath(folder, /*allowEmpty=*/true); !why.empty()) {
-    Log::Warning("Refused resource folder '" + folder + "': " + why);
+    Log::Warning("Refused resource folder '" + QuoteForLog(folder) + "': " + why);
     return out;
   }
   auto info = FindKind(kind);
   if (!info) {
-    Log::Error("No loader for resource kind '" + std::string(kind) + "' (loading all of " + folder +
+    Log::Error("No loader for resource kind '" + QuoteForLog(kind) + "' (loading all of " + QuoteForLog(folder) +
                "); register one with ResourceStore::RegisterLoader");
     return out;
   }
@@ -222,16 +252,22 @@ std::vector<ResourceStore::Entry> ResourceStore::LoadAll(std::string_view kind, 
   fs::path dir = base.empty() ? fs::path(root_) : fs::path(root_) / base;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    Log::Info("No resource folder " + dir.string() + "; nothing of kind " + std::string(kind) + " loaded from it");
+    Log::Info("No resource folder " + QuoteForLog(dir.string()) + "; nothing of kind " + std::string(kind) + " loaded from it");
     return out;
   }
 
   // Resource path below `folder` -> (extension rank, file); the best rank is the file Load would pick.
   std::map<std::string, std::pair<size_t, std::string>> found;
+  const fs::path canonicalRoot = CanonicalRoot(root_);
   auto consider = [&](const fs::directory_entry& e) {
     std::string name = e.path().filename().string();
     std::error_code fec;
     if (name.empty() || name[0] == '.' || !e.is_regular_file(fec)) return;
+    if (!ResolvesInside(e.path(), canonicalRoot)) {
+      Log::Warning("Refused resource file " + QuoteForLog(e.path().string()) +
+                   ": a link leads it out of the resource folder");
+      return;
+    }
     for (size_t rank = 0; rank < info->extensions.size(); ++rank) {
       const std::string& ext = info->extensions[rank];
       if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
@@ -255,7 +291,7 @@ std::vector<ResourceStore::Entry> ResourceStore::LoadAll(std::string_view kind, 
     for (auto it = fs::directory_iterator(dir, options, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
       consider(*it);
   }
-  if (ec) Log::Warning("Listing resource folder " + dir.string() + " stopped early: " + ec.message());
+  if (ec) Log::Warning("Listing resource folder " + QuoteForLog(dir.string()) + " stopped early: " + ec.message());
 
   std::vector<std::string> order;
   for (const auto& [rel, _] : found) order.push_back(rel);

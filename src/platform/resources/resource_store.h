@@ -26,7 +26,8 @@ namespace vn {
 /// Other kinds ("audio", "material", "sprite", ...) come from loaders registered by their subsystems.
 ///
 /// Loaded assets are cached by (kind, path) for the life of the store. A missing or broken resource gives
-/// null and a log line. Paths with ".." components, absolute paths and NUL characters are refused.
+/// null and a log line. Paths with ".." components, absolute paths and NUL characters are refused, and so
+/// is a file that a symbolic link leads out of the root folder.
 /// Main thread only.
 class ResourceStore : public PrefabAssets {
  public:
@@ -62,6 +63,8 @@ class ResourceStore : public PrefabAssets {
   static void RegisterSharedLoader(const std::string& kind, std::vector<std::string> extensions,
                                    ContextLoader loader);
   bool HasKind(std::string_view kind) const;
+  /// The extensions, in the order tried, of a kind registered for every store ("text": .txt .csv ...).
+  static std::vector<std::string> SharedExtensions(std::string_view kind);
 
   std::shared_ptr<void> Load(std::string_view kind, const std::string& path) override;
   template <class T>

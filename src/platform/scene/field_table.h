@@ -1,6 +1,7 @@
 #pragma once
 // Included by the .cpp files that define component field tables; it pulls in the JSON library,
 // so keep it out of headers.
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_math.h"
+#include "platform/core/outside_json.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/component.h"
 #include "platform/scene/component_type.h"
@@ -24,6 +26,42 @@ struct FieldTraits {
   static void Read(M& member, const nlohmann::json& j, PrefabReader&) { j.get_to(member); }
   static void Write(const M& member, nlohmann::json& j, PrefabWriter&) { j = member; }
   static void Remap(M&, const RefRemap&) {}
+};
+
+// Whole numbers go through the checked read: a converting get<int>() is undefined for 1e35.
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
+  static constexpr bool kHasRefs = false;
+  static void Read(M& member, const nlohmann::json& j, PrefabReader&) { member = WholeNumberFromJson<M>(j, "the value"); }
+  static void Write(const M& member, nlohmann::json& j, PrefabWriter&) { j = member; }
+  static void Remap(M&, const RefRemap&) {}
+};
+
+// Enumerations are named by text (their own from_json); a number must still fit the underlying type.
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
+  static constexpr bool kHasRefs = false;
+  static void Read(M& member, const nlohmann::json& j, PrefabReader&) {
+    // Checked first; the conversion itself stays with the enumeration (a text-named one refuses numbers).
+    if (j.is_number()) (void)WholeNumberFromJson<std::underlying_type_t<M>>(j, "the value");
+    j.get_to(member);
+  }
+  static void Write(const M& member, nlohmann::json& j, PrefabWriter&) { j = member; }
+  static void Remap(M&, const RefRemap&) {}
+};
+
+template <class M>
+struct FieldTraits<std::vector<M>, std::enable_if_t<(std::is_integral_v<M> && !std::is_same_v<M, bool>) ||
+                                                    std::is_enum_v<M>>> {
+  static constexpr bool kHasRefs = false;
+  static void Read(std::vector<M>& member, const nlohmann::json& j, PrefabReader& reader) {
+    if (!j.is_array()) throw std::invalid_argument("expected a list of numbers");
+    std::vector<M> next(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldTraits<M>::Read(next[i], j[i], reader);
+    member = std::move(next);
+  }
+  static void Write(const std::vector<M>& member, nlohmann::json& j, PrefabWriter&) { j = member; }
+  static void Remap(std::vector<M>&, const RefRemap&) {}
 };
 
 template <class T>

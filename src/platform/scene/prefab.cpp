@@ -4,6 +4,8 @@
 
 #include "platform/core/json_math.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_json.h"
+#include "platform/core/outside_text.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/component_type.h"
 
@@ -18,7 +20,10 @@ void PrefabReader::RunDeferred() {
   for (auto& step : steps) step(*this);
 }
 
-void PrefabReader::Warn(const std::string& text) { Log::Warning("prefab " + source_ + ": " + text); }
+// The text names values from the file (component types, field names, paths): one escaped line.
+void PrefabReader::Warn(const std::string& text) {
+  Log::Warning("prefab " + QuoteForLog(source_) + ": " + QuoteForLog(text, 240));
+}
 
 std::string PrefabWriter::PathOf(const GameObject* object) const {
   if (!object) return "";
@@ -43,12 +48,15 @@ std::string PrefabWriter::PathOf(const GameObject* object) const {
 
 namespace {
 
+constexpr int MAX_LAYER = 31;  // the physics layers: one bit each of a 32-bit mask
+
 std::unique_ptr<GameObject> ReadObject(const json& j, PrefabReader& reader, int depth) {
   if (!j.is_object()) throw std::runtime_error("an object entry must be a JSON object");
   if (depth > 64) throw std::runtime_error("objects nested deeper than 64 levels");
   auto obj = std::make_unique<GameObject>(j.value("name", std::string("GameObject")));
   obj->tag = j.value("tag", std::string("Untagged"));
-  obj->layer = j.value("layer", 0);
+  if (auto it = j.find("layer"); it != j.end())
+    obj->layer = WholeNumberFromJson<int>(*it, "layer", 0, MAX_LAYER);
   if (j.contains("position")) obj->transform.localPosition = j.at("position").get<Vec3>();
   if (j.contains("rotation")) obj->transform.localRotation = j.at("rotation").get<Quat>();
   if (j.contains("scale")) obj->transform.localScale = j.at("scale").get<Vec3>();
@@ -130,7 +138,7 @@ std::unique_ptr<GameObject> Prefab::FromJson(const json& j, PrefabAssets* assets
     reader.RunDeferred();
     return root;
   } catch (const std::exception& e) {
-    std::string text = "prefab " + source + ": " + e.what();
+    std::string text = "prefab " + QuoteForLog(source) + ": " + QuoteForLog(e.what(), 240);
     if (error) *error = text;
     Log::Error(text);
     return nullptr;
@@ -139,9 +147,10 @@ std::unique_ptr<GameObject> Prefab::FromJson(const json& j, PrefabAssets* assets
 
 std::unique_ptr<GameObject> Prefab::FromText(const std::string& text, PrefabAssets* assets, const std::string& source,
                                              std::string* error) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    std::string msg = "prefab " + source + ": not valid JSON";
+  json j;
+  std::string why;
+  if (!ParseOutsideJson(text, j, &why)) {
+    std::string msg = "prefab " + QuoteForLog(source) + ": " + why;
     if (error) *error = msg;
     Log::Error(msg);
     return nullptr;

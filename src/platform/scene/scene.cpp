@@ -35,8 +35,7 @@ std::vector<Ref<Component>> SnapshotComponents(const GameObject& o) {
 Scene::Scene() : previousCurrent_(CurrentScene()) { CurrentScene() = this; }
 
 Scene::~Scene() {
-  // Unloading: every object gets OnDisable and OnDestroy, newest root first.
-  while (!roots_.empty()) DestroyNow(*roots_.back());
+  Clear();
   routines_.StopEverything();
   if (CurrentScene() == this) CurrentScene() = previousCurrent_;
 }
@@ -336,6 +335,37 @@ void Scene::DestroyNow(GameObject& object) {
   std::unique_ptr<GameObject> doomed = std::move(*it);
   owner.erase(it);
   doomed.reset();
+}
+
+void Scene::Clear() {
+  destroyQueue_.clear();  // everything queued is freed below anyway
+  // A pass frees the roots it began with; roots made by its callbacks are the next pass's. Callbacks that
+  // make new roots every time would never let the scene empty.
+  constexpr int MAX_PASSES = 16;
+  for (int pass = 0; !roots_.empty(); ++pass) {
+    if (pass == MAX_PASSES) {
+      Log::Error("Scene::Clear: OnDisable or OnDestroy keeps creating new root objects (roots left: " +
+                 std::to_string(roots_.size()) + "). Create nothing there while a scene is cleared.");
+      break;
+    }
+    std::vector<Ref<GameObject>> doomed = Snapshot(roots_);
+    std::reverse(doomed.begin(), doomed.end());
+    for (const Ref<GameObject>& ref : doomed) {
+      GameObject* object = ref.Get();
+      if (!object) continue;
+      object->destroying_ = true;
+      if (object->activeInHierarchy_) {
+        object->activeSelf_ = false;
+        RefreshActive(*object);
+      }
+    }
+    for (const Ref<GameObject>& ref : doomed)
+      if (GameObject* object = ref.Get()) CallOnDestroy(*object);
+    // Every callback of these trees has run: DestroyNow is left to tell the listeners and free.
+    for (const Ref<GameObject>& ref : doomed)
+      if (GameObject* object = ref.Get()) DestroyNow(*object);
+  }
+  destroyQueue_.clear();
 }
 
 void Scene::DestroyComponentNow(Component& component) {

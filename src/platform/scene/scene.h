@@ -36,6 +36,10 @@ class Scene {
   void Destroy(Component* component);
   /// Frees at once (tests, shutdown). Not for use inside a callback of the object itself.
   void DestroyImmediate(GameObject* object);
+  /// Frees every object now, newest root first: all of them get OnDisable, then all OnDestroy, and only then
+  /// is anything freed, so no callback meets a neighbour that is already gone. Objects made during those
+  /// callbacks go too. Pending deferred destroys are dropped. Not for use inside a callback of the scene.
+  void Clear();
   void FlushDestroyed();
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }

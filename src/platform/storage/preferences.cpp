@@ -1,5 +1,6 @@
 #include "platform/storage/preferences.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/outside_json.h"
+#include "platform/core/outside_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/persistent_data.h"
 
@@ -112,8 +115,6 @@ bool IntFromJson(const json& j, int& out) {
 }
 
 json FloatToJson(float f) {
-  if (std::isnan(f)) return "nan";
-  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
   // The shortest text that reads back as this float, so the file shows 0.3 and not 0.30000001192092896.
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
@@ -122,17 +123,16 @@ json FloatToJson(float f) {
   return static_cast<float>(d) == f ? d : static_cast<double>(f);  // guard against double rounding
 }
 
+// Only finite numbers that fit a float: a stored "inf" or 1e300 is an unreadable entry. Files written
+// before kept non-finite floats as the texts "nan", "inf" and "-inf"; those are refused the same way.
 bool FloatFromJson(const json& j, float& out) {
-  if (j.is_number()) {
-    out = j.get<float>();
-    return true;
-  }
-  if (!j.is_string()) return false;
-  const std::string& s = j.get_ref<const std::string&>();
-  if (s == "nan") out = std::numeric_limits<float>::quiet_NaN();
-  else if (s == "inf") out = std::numeric_limits<float>::infinity();
-  else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
-  else return false;
+  if (!j.is_number()) return false;
+  // From half a step above the largest float a number rounds to infinity; below that it is a float.
+  constexpr double kRoundsToInfinity = 0x1p128 - 0x1p103;
+  constexpr double kMax = std::numeric_limits<float>::max();
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) >= kRoundsToInfinity) return false;
+  out = static_cast<float>(std::clamp(d, -kMax, kMax));
   return true;
 }
 
@@ -156,26 +156,29 @@ void Preferences::OpenLocked(const std::string& filePath) const {
   opened_ = true;
   filePath_ = filePath.empty() ? PersistentData::Path() + "/prefs.json" : filePath;
   values_.clear();
+  AtomicFile::RemoveStaleTemporaries(filePath_);
   if (!AtomicFile::Exists(filePath_)) return;
 
   std::string text, error;
   if (!AtomicFile::ReadFile(filePath_, text, &error)) {
     std::error_code ec;
-    if (std::filesystem::is_directory(filePath_, ec)) {
-      Log::Error("Preferences file " + filePath_ + " is a folder; remove it. Settings last for this run only");
+    if (std::filesystem::exists(filePath_, ec) && !std::filesystem::is_regular_file(filePath_, ec)) {
+      // Not ours to move (a folder, a FIFO, a device): leave it and say what to do.
+      Log::Error("Preferences: " + error + "; remove it. Settings last for this run only");
       return;
     }
     AtomicFile::SetAside(filePath_, error);
     return;
   }
-  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  json j;
+  std::string parseError;
   const json* entries = nullptr;
-  if (j.is_object()) {
+  if (ParseOutsideJson(text, j, &parseError) && j.is_object()) {
     auto it = j.find("entries");
     if (it != j.end() && it->is_array()) entries = &*it;
   }
   if (!entries) {
-    AtomicFile::SetAside(filePath_, j.is_discarded() ? "not valid JSON" : "no list of entries");
+    AtomicFile::SetAside(filePath_, j.is_discarded() ? parseError : "no list of entries");
     return;
   }
   int bad = 0;
@@ -207,7 +210,8 @@ void Preferences::OpenLocked(const std::string& filePath) const {
   // Keep the good entries, and the original file for inspection, rather than drop the bad ones silently
   // at the next save.
   if (bad > 0) {
-    AtomicFile::SetAside(filePath_, std::to_string(bad) + " unreadable entries");
+    AtomicFile::SetAside(filePath_, std::to_string(bad) + " unreadable entries",
+                         "kept the " + std::to_string(values_.size()) + " readable entries");
     SaveLocked();
   }
 }
@@ -250,7 +254,15 @@ void Preferences::Set(const std::string& key, Value value) {
 }
 
 void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
-void Preferences::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Preferences::SetFloat(const std::string& key, float value) {
+  // The file holds finite numbers only; the value held before stays.
+  if (!std::isfinite(value)) {
+    Log::Warning("Preferences: refused a float that is not finite for key '" + QuoteForLog(key) +
+                 "'; the value before is kept");
+    return;
+  }
+  Set(key, value);
+}
 void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 bool Preferences::HasKey(const std::string& key) const {

@@ -12,8 +12,9 @@ namespace vn {
 ///
 /// File (JSON): {"format": "vornelle-preferences", "version": 1, "entries": [
 ///   {"key": "SETTING_SOUND", "type": "int", "value": 1}, ... ]}
-/// A key or string value that is not valid UTF-8 is kept byte for byte as "keyHex" / "valueHex"; a
-/// float that is not finite is written as the text "nan", "inf" or "-inf".
+/// A key or string value that is not valid UTF-8 is kept byte for byte as "keyHex" / "valueHex". Floats
+/// are finite: SetFloat refuses NaN and infinities, and a stored float that is not a finite number within
+/// the float range is an unreadable entry.
 class Preferences {
  public:
   /// Opens PersistentData::Path() + "/prefs.json" on first use unless Open was called before.

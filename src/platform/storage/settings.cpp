@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/outside_json.h"
+#include "platform/core/outside_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/persistent_data.h"
 
@@ -63,15 +65,18 @@ bool Settings::Load(const std::string& path) {
   std::string text, error;
   bool ok = AtomicFile::ReadFile(path, text, &error);
   if (ok) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (!j.is_object()) {
+    nlohmann::json j;
+    if (!ParseOutsideJson(text, j, &error, /*ignoreComments=*/true)) {
       ok = false;
-      error = j.is_discarded() ? "not valid JSON" : "the top level must be an object";
+    } else if (!j.is_object()) {
+      ok = false;
+      error = "the top level must be an object";
     } else {
       for (const auto& [key, value] : j.items()) {
         if (value.is_string()) values[key] = value.get<std::string>();
         else if (value.is_number() || value.is_boolean()) values[key] = value.dump();
-        else if (!value.is_null()) Log::Warning("Setting '" + key + "' in " + path + " is not a string, number or bool; ignored");
+        else if (!value.is_null())
+          Log::Warning("Setting '" + QuoteForLog(key) + "' in " + path + " is not a string, number or bool; ignored");
       }
     }
   }
@@ -133,7 +138,8 @@ int Settings::GetInt(const std::string& key, int def) const {
   auto [dend, dec] = std::from_chars(t.data(), t.data() + t.size(), d);
   if (dec == std::errc() && dend == t.data() + t.size() && d == std::floor(d) && std::fabs(d) < 2147483647.0)
     return static_cast<int>(d);
-  Log::Warning("Setting '" + key + "' = '" + *raw + "' is not a whole number; using " + std::to_string(def));
+  Log::Warning("Setting '" + QuoteForLog(key) + "' = '" + QuoteForLog(*raw) + "' is not a whole number; using " +
+               std::to_string(def));
   return def;
 }
 
@@ -144,7 +150,7 @@ float Settings::GetFloat(const std::string& key, float def) const {
   float value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (ec == std::errc() && end == t.data() + t.size() && !t.empty() && std::isfinite(value)) return value;
-  Log::Warning("Setting '" + key + "' = '" + *raw + "' is not a number; using the default");
+  Log::Warning("Setting '" + QuoteForLog(key) + "' = '" + QuoteForLog(*raw) + "' is not a number; using the default");
   return def;
 }
 
@@ -157,7 +163,8 @@ bool Settings::GetBool(const std::string& key, bool def) const {
   double d = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
   if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return d != 0;
-  Log::Warning("Setting '" + key + "' = '" + *raw + "' is not a yes/no value; using the default");
+  Log::Warning("Setting '" + QuoteForLog(key) + "' = '" + QuoteForLog(*raw) +
+               "' is not a yes/no value; using the default");
   return def;
 }
 

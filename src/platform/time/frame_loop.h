@@ -21,6 +21,7 @@ struct TimeState {
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;  ///< longer frames are cut so a stall does not run hundreds of steps
   uint64_t frameCount = 0;
+  int targetFrameRate = 0;  ///< frames per second a real-time host aims at; 0: the host's own default
   bool inFixedStep = false;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -153,6 +155,14 @@ TEST(WavDecoder, RejectsMalformedFilesWithAReason) {
       {"12-bit PCM", MakeWav({.bits = 12, .data = {1, 2}}), "12-bit"},
       {"compressed format tag", MakeWav({.tag = 2, .data = {1, 2}}), "unsupported sample format"},
       {"zero sample rate", MakeWav({.rate = 0, .data = Le16({1})}), "sample rate"},
+      {"1 Hz: conversion to the mixer rate would grow it 48000 times", MakeWav({.rate = 1, .bits = 8, .data = {1, 2}}),
+       "sample rate 1 Hz is outside 8000..192000"},
+      {"just under the lowest rate", MakeWav({.rate = 7999, .data = Le16({1})}), "sample rate 7999 Hz"},
+      {"just over the highest rate", MakeWav({.rate = 192001, .data = Le16({1})}), "sample rate 192001 Hz"},
+      {"a rate past the int range does not wrap into the accepted one",
+       MakeWav({.rate = 0x80001F40u, .data = Le16({1})}), "sample rate"},
+      {"one frame longer than 15 minutes",
+       MakeWav({.rate = 8000, .bits = 8, .data = Bytes(15 * 60 * 8000 + 1, 128)}), "longer than 15 minutes"},
       {"half a frame of stereo", MakeWav({.channels = 2, .data = Le16({1, 2}), .dataSizeDelta = -2}),
        "whole number"},
   };
@@ -164,6 +174,43 @@ TEST(WavDecoder, RejectsMalformedFilesWithAReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << "error was: " << error;
     EXPECT_TRUE(out.samples.empty());
   }
+}
+
+TEST(WavDecoder, ProbeReadsTheShapeFromTheHeadersAtTheRateLimits) {
+  struct Case {
+    uint32_t rate;
+    uint16_t channels;
+    size_t frames;
+  };
+  for (const Case& c : {Case{8000, 1, 3}, Case{192000, 2, 5}}) {
+    SCOPED_TRACE(c.rate);
+    const Bytes wav = MakeWav({.channels = c.channels, .rate = c.rate, .data = Bytes(c.frames * c.channels * 2, 0)});
+    vn::DecodedAudio::Shape shape;
+    std::string error;
+    ASSERT_TRUE(vn::WavDecoder::Probe(wav, shape, error)) << error;
+    EXPECT_EQ(shape.sampleRate, static_cast<int>(c.rate));
+    EXPECT_EQ(shape.channels, c.channels);
+    EXPECT_EQ(shape.frames, static_cast<int64_t>(c.frames));
+    uint64_t clipBytes = 0;
+    ASSERT_TRUE(vn::AudioClip::MeasureMemory(wav, clipBytes, &error)) << error;
+    auto clip = vn::AudioClip::LoadMemory(wav, "edge", &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clipBytes, clip->samples().size() * sizeof(float)) << "measured from headers as decoding makes it";
+  }
+}
+
+TEST(AudioClip, RefusesRatesTheMixerCannotConvertSafely) {
+  // 400 KB of 8-bit mono at 1 Hz once asked the resampler for about 150 GB.
+  std::string error;
+  EXPECT_FALSE(vn::AudioClip::LoadMemory(MakeWav({.rate = 1, .bits = 8, .data = Bytes(400000, 128)}), "hz", &error));
+  EXPECT_NE(error.find("sample rate 1 Hz"), std::string::npos) << error;
+  // The same PCM handed over directly is refused at the boundary too.
+  vn::DecodedAudio pcm;
+  pcm.sampleRate = 1;
+  pcm.channels = 1;
+  pcm.samples.assign(400000, 0.0f);
+  EXPECT_EQ(vn::AudioClip::FromDecoded("hz", pcm), nullptr);
+  EXPECT_EQ(vn::AudioResampler::OutputFrames(INT64_MAX / 2, 8000, 48000), -1) << "overflow is reported, not wrapped";
 }
 
 Bytes ReadFixture(const std::string& name) {
@@ -204,6 +251,46 @@ TEST(OggDecoder, DecodesAStereoFixtureToTheMixerFormat) {
   }
   EXPECT_NEAR(peakLeft, 0.5f, 0.1f);
   EXPECT_LT(peakRight, 0.05f);
+}
+
+// Ogg page checksum: CRC-32, polynomial 0x04c11db7, not reflected, over the page with its CRC field zeroed.
+void FixPageCrc(Bytes& bytes, size_t pageAt, size_t pageSize) {
+  std::memset(bytes.data() + pageAt + 22, 0, 4);
+  uint32_t crc = 0;
+  for (size_t i = 0; i < pageSize; ++i) {
+    crc ^= static_cast<uint32_t>(bytes[pageAt + i]) << 24;
+    for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) bytes[pageAt + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+TEST(OggDecoder, ProbeReadsTheShapeAndRefusesRatesOutOfRange) {
+  Bytes bytes = ReadFixture("tone_440_left.ogg");
+  ASSERT_GT(bytes.size(), 58u);
+  vn::DecodedAudio::Shape shape;
+  std::string error;
+  ASSERT_TRUE(vn::OggDecoder::Probe(bytes, shape, error)) << error;
+  EXPECT_EQ(shape.sampleRate, 44100);
+  EXPECT_EQ(shape.channels, 2);
+  EXPECT_EQ(shape.frames, 11025);
+  uint64_t clipBytes = 0;
+  ASSERT_TRUE(vn::AudioClip::MeasureMemory(bytes, clipBytes, &error)) << error;
+  EXPECT_EQ(clipBytes, 12000u * 2 * sizeof(float));
+
+  // The identification header is alone on the first page: 27 header bytes, one lacing value, then the
+  // packet, whose rate sits 12 bytes in.
+  ASSERT_EQ(bytes[26], 1);
+  const size_t pageSize = 28 + bytes[27];
+  for (uint32_t rate : {1u, 7999u, 192001u}) {
+    SCOPED_TRACE(rate);
+    Bytes patched = bytes;
+    for (int i = 0; i < 4; ++i) patched[28 + 12 + i] = static_cast<uint8_t>(rate >> (8 * i));
+    FixPageCrc(patched, 0, pageSize);
+    vn::DecodedAudio out;
+    EXPECT_FALSE(vn::OggDecoder::Decode(patched, out, error));
+    EXPECT_NE(error.find("sample rate " + std::to_string(rate) + " Hz"), std::string::npos) << error;
+    EXPECT_TRUE(out.samples.empty());
+  }
 }
 
 TEST(OggDecoder, DamagedStreamsFailCleanly) {

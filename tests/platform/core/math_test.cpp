@@ -25,11 +25,11 @@ TEST(Math, EulerRoundTripsAndRotatesLikeTheGameExpects) {
       {{30, 45, 60}, {1, 2, 3}, {1.62567f, 0.11603f, 3.36805f}, "z, then x, then y about fixed axes"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);  // before the checks: a trace only labels failures that come after it
     vn::Quat q = vn::Quat::Euler(c.euler);
     ExpectNear(q * c.input, c.rotated);
     vn::Quat back = vn::Quat::Euler(q.EulerAngles());
     ExpectNear(back * c.input, c.rotated);
-    SCOPED_TRACE(c.why);
   }
 }
 

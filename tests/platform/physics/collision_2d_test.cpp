@@ -60,7 +60,7 @@ TEST(LayerCollisionMatrixTest, LoadsIgnoredPairsAndRefusesBadInput) {
   EXPECT_FALSE(m.Touches(40, 0)) << "a layer out of range touches nothing";
 
   const char* bad[] = {R"({"ignore": [[8, 40]]})", R"({"ignore": [[8]]})", R"({"ignore": 8})", R"([1, 2])",
-                       R"({"ignore": [["a", 1]]})"};
+                       R"({"ignore": [["a", 1]]})", R"({"ignore": [[4294967304, 1]]})" /* would wrap to 8 */};
   for (const char* text : bad) {
     std::string error;
     EXPECT_FALSE(m.Load(nlohmann::json::parse(text), &error)) << text;

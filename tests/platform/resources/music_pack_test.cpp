@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/resources/pack_index.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/storage_test_support.h"
 
 namespace {
 
@@ -57,7 +60,9 @@ struct File {
 };
 
 Bytes Tar(const std::vector<File>& files) {
-  Bytes buffer(1 << 20);
+  size_t capacity = 1 << 20;
+  for (const auto& f : files) capacity += f.bytes.size() + 4096;
+  Bytes buffer(capacity);
   size_t used = 0;
   archive* a = archive_write_new();
   archive_write_set_format_pax_restricted(a);
@@ -82,6 +87,15 @@ nlohmann::json Entry(const std::string& name, const std::string& file, const Byt
   return {{"name", name}, {"file", file}, {"size", bytes.size()}, {"sha256", vn::MusicPack::Sha256Hex(bytes)}};
 }
 
+// What the pack index would list for these exact bytes.
+vn::PackIndex::Entry Listed(const Bytes& archive, const std::string& name = "driftwood", size_t tracks = 3) {
+  return {name, archive.size(), vn::MusicPack::Sha256Hex(archive), tracks};
+}
+
+std::shared_ptr<vn::MusicPack> Open(const Bytes& archive, std::string* error) {
+  return vn::MusicPack::FromMemory(archive, Listed(archive), error);
+}
+
 // A well-formed three-track pack; tests break one thing at a time.
 struct PackParts {
   Bytes pulse = Wav(4800), bass = Wav(4800), lead = Wav(4800);
@@ -97,6 +111,26 @@ struct PackParts {
   }
   Bytes Archive() const { return Tar(Files()); }
 };
+
+// One raw ustar header block, for sizes and layouts libarchive's writer will not produce.
+Bytes UstarHeader(const std::string& name, const char* octalSize, char type = '0') {
+  Bytes block(512, 0);
+  std::memcpy(block.data(), name.data(), name.size());
+  std::memcpy(block.data() + 100, "0000644", 7);
+  std::memcpy(block.data() + 124, octalSize, std::strlen(octalSize));
+  block[156] = static_cast<uint8_t>(type);
+  std::memcpy(block.data() + 257, "ustar", 6);
+  block[263] = '0';
+  block[264] = '0';
+  std::memset(block.data() + 148, ' ', 8);
+  unsigned sum = 0;
+  for (uint8_t b : block) sum += b;
+  std::snprintf(reinterpret_cast<char*>(block.data()) + 148, 8, "%06o", sum);
+  return block;
+}
+
+// The archive up to the end of its first entry (header and data padded to 512), without the end blocks.
+Bytes FirstEntryOnly(const Bytes& tar, size_t dataSize) { return Bytes(tar.begin(), tar.begin() + 512 + (dataSize + 511) / 512 * 512); }
 
 }  // namespace
 
@@ -114,7 +148,7 @@ TEST(MusicPack, Sha256MatchesKnownDigests) {
 TEST(MusicPack, HandsOutTracksInManifestOrderWhateverTheArchiveOrder) {
   PackParts parts;
   std::string error;
-  auto pack = vn::MusicPack::FromMemory(parts.Archive(), &error);
+  auto pack = Open(parts.Archive(), &error);
   ASSERT_TRUE(pack) << error;
   EXPECT_EQ(pack->Name(), "driftwood");
   ASSERT_EQ(pack->Tracks().size(), 3u);
@@ -132,30 +166,35 @@ TEST(MusicPack, HandsOutTracksInManifestOrderWhateverTheArchiveOrder) {
   EXPECT_EQ(clips[2]->frames(), 4800);
 }
 
-TEST(MusicPack, ReadsGzipCompressedPacks) {
+TEST(MusicPack, RefusesPacksOtherThanTheOneAskedFor) {
   PackParts parts;
-  Bytes buffer(1 << 20);
-  size_t used = 0;
-  archive* a = archive_write_new();
-  archive_write_set_format_pax_restricted(a);
-  archive_write_add_filter_gzip(a);
-  archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
-  for (const auto& f : parts.Files()) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, f.name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_size(e, static_cast<la_int64_t>(f.bytes.size()));
-    archive_write_header(a, e);
-    archive_write_data(a, f.bytes.data(), f.bytes.size());
-    archive_entry_free(e);
+  const Bytes archive = parts.Archive();
+  PackParts renamed;
+  renamed.manifest["name"] = "lanterns";
+  const Bytes lanterns = renamed.Archive();
+  struct Case {
+    const char* why;
+    Bytes bytes;
+    vn::PackIndex::Entry expected;
+    const char* reason;
+  };
+  Bytes altered = archive;
+  altered[700] ^= 1;
+  const Case cases[] = {
+      {"a manifest named otherwise, though its bytes match the index entry", lanterns, Listed(lanterns),
+       "names the pack 'lanterns', not 'driftwood'"},
+      {"another track count than the song has", archive, Listed(archive, "driftwood", 7),
+       "lists 3 tracks, the song 'driftwood' has 7"},
+      {"a byte differs from what the index lists", altered, Listed(archive), "pack index checksum"},
+      {"another size than the index lists", Bytes(archive.begin(), archive.end() - 512), Listed(archive),
+       "the pack index says"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string error;
+    EXPECT_FALSE(vn::MusicPack::FromMemory(c.bytes, c.expected, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
-  archive_write_close(a);
-  archive_write_free(a);
-  buffer.resize(used);
-  std::string error;
-  auto pack = vn::MusicPack::FromMemory(buffer, &error);
-  ASSERT_TRUE(pack) << error;
-  EXPECT_EQ(pack->Tracks().size(), 3u);
 }
 
 TEST(MusicPack, RefusesPacksThatDoNotMatchTheirManifest) {
@@ -172,13 +211,18 @@ TEST(MusicPack, RefusesPacksThatDoNotMatchTheirManifest) {
        [](PackParts& p) { auto f = p.Files(); f.pop_back(); return f; }, "listed but missing"},
       {"an unlisted file smuggled in",
        [](PackParts& p) { auto f = p.Files(); f.push_back({"extra.ogg", Wav(10)}); return f; }, "not in the manifest"},
-      {"no manifest", [](PackParts& p) { auto f = p.Files(); f.erase(f.begin()); return f; }, "no manifest.json"},
+      {"a listed file twice in the archive",
+       [](PackParts& p) { auto f = p.Files(); f.push_back(f[1]); return f; }, "comes twice in the archive"},
+      {"no manifest", [](PackParts& p) { auto f = p.Files(); f.erase(f.begin()); return f; },
+       "does not start with manifest.json"},
+      {"manifest after a track",
+       [](PackParts& p) { auto f = p.Files(); std::swap(f[0], f[1]); return f; }, "does not start with manifest.json"},
       {"manifest is not JSON",
        [](PackParts& p) { auto f = p.Files(); f[0].bytes = ToBytes("{\"format\": 1,"); return f; }, "not a JSON object"},
       {"unknown manifest format",
        [](PackParts& p) { p.manifest["format"] = 2; return p.Files(); }, "format"},
       {"manifest entry without checksum",
-       [](PackParts& p) { p.manifest["files"][0].erase("sha256"); return p.Files(); }, "lacks"},
+       [](PackParts& p) { p.manifest["files"][0].erase("sha256"); return p.Files(); }, "manifest entry 0 lacks"},
       {"upper-case checksum",
        [](PackParts& p) {
          std::string s = p.manifest["files"][0]["sha256"];
@@ -193,46 +237,112 @@ TEST(MusicPack, RefusesPacksThatDoNotMatchTheirManifest) {
        [](PackParts& p) { p.manifest["files"][1]["file"] = "1_pulse.wav"; return p.Files(); }, "listed twice"},
       {"a manifest file name climbing out",
        [](PackParts& p) { p.manifest["files"][0]["file"] = "../1_pulse.wav"; return p.Files(); }, "unusable name"},
+      {"a listed size past the per-file cap",
+       [](PackParts& p) { p.manifest["files"][0]["size"] = vn::MusicPack::MAX_FILE_BYTES + 1; return p.Files(); },
+       "listed larger than"},
       {"an archive entry in a folder",
-       [](PackParts& p) { auto f = p.Files(); f[1].name = "sub/3_lead.wav"; return f; }, "not a plain file name"},
-      {"a symbolic link", [](PackParts& p) { auto f = p.Files(); f.push_back({"link", {}, AE_IFLNK}); return f; },
-       "not a plain file"},
+       [](PackParts& p) { auto f = p.Files(); f[1].name = "sub/3_lead.wav"; return f; }, "not in the manifest"},
+      {"a symbolic link under a listed name",
+       [](PackParts& p) { auto f = p.Files(); f[1] = {"3_lead.wav", {}, AE_IFLNK}; return f; }, "not a plain file"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
     PackParts parts;
     std::string error;
-    auto pack = vn::MusicPack::FromMemory(Tar(c.make(parts)), &error);
-    EXPECT_FALSE(pack) << c.why;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << c.why << ": " << error;
+    auto pack = Open(Tar(c.make(parts)), &error);
+    EXPECT_FALSE(pack);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
 }
 
-TEST(MusicPack, RefusesNonArchivesAndOversizedEntries) {
-  std::string error;
-  EXPECT_FALSE(vn::MusicPack::FromMemory(ToBytes("this is not a tar file at all"), &error));
-  EXPECT_FALSE(error.empty());
-
-  // A declared size past the cap is refused before anything is allocated for it.
+TEST(MusicPack, HostileArchivesFailWithAClearMessage) {
   PackParts parts;
-  Bytes tar = parts.Archive();
-  Bytes huge(512, 0);
-  std::memcpy(huge.data(), "big.ogg", 7);
-  std::memcpy(huge.data() + 100, "0000644", 7);
-  std::memcpy(huge.data() + 124, "77777777777", 11);  // about 8 GiB in octal
-  huge[156] = '0';
-  std::memcpy(huge.data() + 257, "ustar", 6);
-  huge[263] = '0';
-  huge[264] = '0';
-  std::memset(huge.data() + 148, ' ', 8);
-  unsigned sum = 0;
-  for (uint8_t b : huge) sum += b;
-  std::snprintf(reinterpret_cast<char*>(huge.data()) + 148, 8, "%06o", sum);
-  Bytes withHuge = huge;
-  withHuge.insert(withHuge.end(), tar.begin(), tar.end());
-  EXPECT_FALSE(vn::MusicPack::FromMemory(withHuge, &error));
-  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+  const std::string manifestText = parts.manifest.dump();
+  const Bytes manifestOnly = FirstEntryOnly(parts.Archive(), manifestText.size());
 
-  EXPECT_FALSE(vn::MusicPack::LoadFile("/nonexistent/vornelle/pack", &error));
+  // A pax extended header (forced by a long name) cut inside its body: libarchive fails with no error text.
+  Bytes paxCut = Tar({{std::string(150, 'x') + ".wav", Wav(10)}});
+  paxCut.resize(520);
+
+  std::string nested = std::string(80000, '[') + std::string(80000, ']');
+  std::string deepText = manifestText;
+  deepText.insert(deepText.find("\"files\":[") + 9, nested + ",");
+
+  // A listed track whose header declares about 8 GiB: refused before anything is allocated for it.
+  Bytes hugeEntry = manifestOnly;
+  const Bytes header = UstarHeader("3_lead.wav", "77777777777");
+  hugeEntry.insert(hugeEntry.end(), header.begin(), header.end());
+  hugeEntry.resize(hugeEntry.size() + 4096, 0);
+
+  // The manifest's header promises more than the archive holds.
+  Bytes cutManifest = manifestOnly;
+  cutManifest.resize(600);
+
+  Bytes gzip(1 << 20);
+  size_t used = 0;
+  archive* a = archive_write_new();
+  archive_write_set_format_pax_restricted(a);
+  archive_write_add_filter_gzip(a);
+  archive_write_open_memory(a, gzip.data(), gzip.size(), &used);
+  for (const auto& f : parts.Files()) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, f.name.c_str());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_size(e, static_cast<la_int64_t>(f.bytes.size()));
+    archive_write_header(a, e);
+    archive_write_data(a, f.bytes.data(), f.bytes.size());
+    archive_entry_free(e);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  gzip.resize(used);
+
+  struct Case {
+    const char* why;
+    Bytes bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut inside a pax extended header", paxCut, "libarchive gave no detail"},
+      {"a manifest nested 80000 levels deep", Tar({{"manifest.json", ToBytes(deepText)}}), "nests deeper than 64"},
+      {"an 8 GiB entry header", hugeEntry, "the manifest says 9644"},
+      {"a manifest cut short", cutManifest, "cannot read manifest.json"},
+      {"gzip-compressed (a compressed pack could expand without bound)", gzip, "uncompressed tar"},
+      {"not an archive at all", ToBytes("this is not a tar file at all"), "not a tar archive"},
+      {"a control character in an entry name is quoted, not echoed",
+       [&] {
+         Bytes b = manifestOnly;
+         Bytes h = UstarHeader("evil\x1b[2J.wav", "0");
+         b.insert(b.end(), h.begin(), h.end());
+         b.resize(b.size() + 1024, 0);
+         return b;
+       }(),
+       "'evil\\x1b[2J.wav' is in the archive but not in the manifest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string error;
+    EXPECT_FALSE(Open(c.bytes, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 400u) << "an outside value was echoed whole";
+  }
+}
+
+TEST(MusicPack, LoadFileReadsNoMoreThanTheIndexListed) {
+  vntest::TempFolder tmp;
+  PackParts parts;
+  const Bytes archive = parts.Archive();
+  const std::string path = tmp / "driftwood";
+  ASSERT_TRUE(vn::AtomicFile::WriteAtomic(path, std::string(archive.begin(), archive.end())));
+  std::string error;
+  ASSERT_TRUE(vn::MusicPack::LoadFile(path, Listed(archive), &error)) << error;
+
+  vn::PackIndex::Entry shorter = Listed(archive);
+  shorter.size -= 1;
+  EXPECT_FALSE(vn::MusicPack::LoadFile(path, shorter, &error));
+  EXPECT_NE(error.find("is larger than " + std::to_string(shorter.size)), std::string::npos) << error;
+
+  EXPECT_FALSE(vn::MusicPack::LoadFile("/nonexistent/vornelle/pack", Listed(archive), &error));
   EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
@@ -243,8 +353,35 @@ TEST(MusicPack, LoadClipsFailsWholeWhenOneTrackIsNotAudio) {
   parts.manifest["files"][0] = Entry("1_pulse", "1_pulse.wav", parts.pulse);
   parts.manifest["files"][1] = Entry("2_bass", "2_bass.wav", parts.bass);
   std::string error;
-  auto pack = vn::MusicPack::FromMemory(parts.Archive(), &error);
+  auto pack = Open(parts.Archive(), &error);
   ASSERT_TRUE(pack) << error;  // checksums are fine; the content is the problem
   EXPECT_TRUE(pack->LoadClips(&error).empty());
   EXPECT_NE(error.find("3_lead"), std::string::npos) << error;
+}
+
+TEST(MusicPack, LoadClipsRefusesAPackThatWouldDecodePastTheBudgetBeforeDecodingAny) {
+  // Each track is within every per-file cap: 15 minutes of 8 kHz 8-bit mono (7.2 MB), which becomes 345.6 MB
+  // at the mixer rate in stereo float. Two of them pass the pack budget; the third track is not audio, so a
+  // reader that decoded before measuring would fail on it (or succeed) with another message.
+  constexpr uint32_t frames = 15 * 60 * 8000;
+  Bytes longWav;
+  for (const char* tag : {"RIFF", "\0\0\0\0", "WAVE", "fmt "}) longWav.insert(longWav.end(), tag, tag + 4);
+  const uint8_t fmt[] = {16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1f, 0, 0, 0x40, 0x1f, 0, 0, 1, 0, 8, 0};
+  longWav.insert(longWav.end(), fmt, fmt + sizeof fmt);
+  longWav.insert(longWav.end(), {'d', 'a', 't', 'a'});
+  for (int i = 0; i < 4; ++i) longWav.push_back(static_cast<uint8_t>(frames >> (8 * i)));
+  longWav.resize(longWav.size() + frames, 128);
+  const Bytes notAudio = ToBytes("not audio");
+
+  nlohmann::json manifest = {{"format", 1},
+                             {"name", "driftwood"},
+                             {"files", {Entry("1_a", "1_a.wav", longWav), Entry("2_b", "2_b.wav", longWav),
+                                        Entry("3_c", "3_c.wav", notAudio)}}};
+  const Bytes archive =
+      Tar({{"manifest.json", ToBytes(manifest.dump())}, {"1_a.wav", longWav}, {"2_b.wav", longWav}, {"3_c.wav", notAudio}});
+  std::string error;
+  auto pack = Open(archive, &error);
+  ASSERT_TRUE(pack) << error;
+  EXPECT_TRUE(pack->LoadClips(&error).empty());
+  EXPECT_NE(error.find("would decode to more than 512 MiB"), std::string::npos) << error;
 }

@@ -129,6 +129,32 @@ TEST_F(ResourceStoreTest, MissingBrokenAndRefusedResourcesGiveNullAndALogLine) {
   EXPECT_TRUE(store.LoadAll("text", "..").empty());
 }
 
+TEST_F(ResourceStoreTest, LinksThatLeadOutOfTheRootAreRefusedAndNamesAreLoggedOnOneLine) {
+  vntest::TempFolder outside;
+  ASSERT_TRUE(vn::AtomicFile::WriteAtomic(outside / "secret.txt", "outside"));
+  std::filesystem::create_directories(outside / "Stolen");
+  ASSERT_TRUE(vn::AtomicFile::WriteAtomic(outside / "Stolen/key.txt", "outside too"));
+  Put("Datas/inside.txt", "inside");
+  std::filesystem::create_symlink(outside / "secret.txt", tmp / "Datas/leak.txt");
+  std::filesystem::create_symlink(tmp / "Datas/inside.txt", tmp / "Datas/alias.txt");
+  std::filesystem::create_symlink(outside / "Stolen", tmp / "Datas/Stolen");
+
+  vn::LogCapture log;
+  EXPECT_EQ(store.LoadText("Datas/leak"), nullptr);
+  EXPECT_EQ(store.LoadText("Datas/Stolen/key"), nullptr) << "through a linked folder";
+  EXPECT_TRUE(log.Contains("out of the resource folder"));
+  ASSERT_NE(store.LoadText("Datas/alias"), nullptr) << "a link that stays inside is fine";
+  EXPECT_EQ(Names(store.LoadAll("text", "Datas")), (std::vector<std::string>{"Datas/alias", "Datas/inside"}));
+
+  log.Clear();
+  EXPECT_EQ(store.LoadText("Datas/x\nERROR forged\r"), nullptr);
+  ASSERT_FALSE(log.Lines().empty());
+  for (const auto& line : log.Lines()) {
+    EXPECT_EQ(line.text.find_first_of("\r\n"), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("x\\nERROR forged\\r"), std::string::npos) << line.text;
+  }
+}
+
 TEST_F(ResourceStoreTest, ImageSizeComesFromTheHeaderAndPixelsOnDemand) {
   std::vector<uint8_t> rgba(3 * 5 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);

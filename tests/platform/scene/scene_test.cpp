@@ -83,6 +83,17 @@ class Stepper : public vn::Behaviour {
 void Stepper::Reflect(vn::FieldTable<Stepper>&) {}
 VN_DEFINE_COMPONENT(Stepper)
 
+// Runs a hook from OnDestroy.
+class DestroyHook : public vn::Behaviour {
+  VN_COMPONENT(DestroyHook, vn::Behaviour)
+  std::function<void()> hook;
+  void OnDestroy() override {
+    if (hook) hook();
+  }
+};
+void DestroyHook::Reflect(vn::FieldTable<DestroyHook>&) {}
+VN_DEFINE_COMPONENT(DestroyHook)
+
 class SceneTest : public vntest::EngineTest {
  protected:
   std::vector<std::string> events;
@@ -261,6 +272,67 @@ TEST_F(SceneTest, PrefabRoundTripResolvesPaths) {
   EXPECT_EQ(again->GetComponent<Recorder>()->target.Get(), again->Find("a/b"));
   EXPECT_EQ(vn::Prefab::FromText("{not json", nullptr, "bad"), nullptr);
   EXPECT_TRUE(logs.Contains("not valid JSON"));
+}
+
+TEST_F(SceneTest, ClearDisablesEveryRootBeforeDestroyingAnyNewestFirstSoNoneFindsAnotherFreed) {
+  for (const char* name : {"a", "b", "c"}) scene.CreateObject(name)->AddComponent<Recorder>()->label = name;
+  vn::GameObject* a = scene.Find("a");
+  vn::GameObject* c = scene.Find("c");
+  // a and c look at each other from OnDestroy: freed one root at a time, the second would find the first gone.
+  std::vector<std::string> seen;
+  auto look = [&seen](const char* who, vn::GameObject* other) {
+    return [&seen, who, ref = vn::Ref<vn::GameObject>(other)] {
+      seen.push_back(std::string(who) + (ref.Get() ? " sees the other" : " finds the other freed"));
+    };
+  };
+  a->AddComponent<DestroyHook>()->hook = look("a", c);
+  c->AddComponent<DestroyHook>()->hook = look("c", a);
+  Frame();
+  events.clear();
+
+  scene.Clear();
+  EXPECT_TRUE(scene.roots().empty());
+  EXPECT_EQ(events, (std::vector<std::string>{"c:OnDisable", "b:OnDisable", "a:OnDisable", "c:OnDestroy", "b:OnDestroy",
+                                              "a:OnDestroy"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"c sees the other", "a sees the other"}));
+}
+
+TEST_F(SceneTest, ClearTakesWhatItsCallbacksMakeAndLeavesAWorkingScene) {
+  int heard = 0;
+  const int listener = scene.AddDestroyListener([&heard](const vn::Object& o) {
+    if (auto* go = dynamic_cast<const vn::GameObject*>(&o); go && go->name == "spawned") ++heard;
+  });
+  scene.CreateObject("maker")->AddComponent<DestroyHook>()->hook = [this] {
+    scene.CreateObject("spawned")->AddComponent<Recorder>()->label = "spawned";
+  };
+  scene.Destroy(scene.CreateObject("queued"));  // still waiting for the end of the frame
+  scene.Clear();
+  scene.RemoveDestroyListener(listener);
+  EXPECT_TRUE(scene.roots().empty()) << "a root made by OnDestroy goes in the same Clear";
+  EXPECT_EQ(heard, 1) << "the listeners (tweens, physics) hear of it";
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Awake", "r:OnEnable", "spawned:OnDisable", "spawned:OnDestroy"}));
+
+  events.clear();
+  scene.CreateObject("after")->AddComponent<Recorder>()->label = "after";
+  Frame();
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Awake", "r:OnEnable", "after:Start"}));
+  EXPECT_EQ(scene.FindObjectOfType<Recorder>()->updates, 2);
+}
+
+TEST_F(SceneTest, ClearGivesUpWithAnErrorWhenCallbacksKeepMakingRoots) {
+  vn::LogCapture logs;
+  bool stop = false;
+  std::function<void()> again = [&] {
+    if (!stop) scene.CreateObject("again")->AddComponent<DestroyHook>()->hook = again;
+  };
+  scene.CreateObject("first")->AddComponent<DestroyHook>()->hook = again;
+  scene.Clear();  // returns rather than running for ever
+  EXPECT_TRUE(logs.Contains("keeps creating new root objects"));
+  EXPECT_EQ(scene.roots().size(), 1u);
+  stop = true;
+  scene.Clear();
+  EXPECT_TRUE(scene.roots().empty());
 }
 
 }  // namespace

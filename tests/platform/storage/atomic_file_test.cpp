@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -92,6 +95,72 @@ TEST(AtomicFileTest, SetAsideKeepsTheBrokenBytesUnderANewNameAndWarns) {
   std::string second = AtomicFile::SetAside(file, "still broken");
   EXPECT_NE(second, aside);
   EXPECT_EQ(Read(second), "again");
+}
+
+TEST(AtomicFileTest, ReadFileWithACapRefusesLargerFilesAndReadsTheRestWhole) {
+  vntest::TempFolder tmp;
+  std::string file = tmp / "pack";
+  // Past one read chunk, so the cap is checked across chunks too.
+  const std::string bytes((1 << 16) + 10, 'x');
+  ASSERT_TRUE(AtomicFile::WriteAtomic(file, bytes));
+  std::string out, error;
+  ASSERT_TRUE(AtomicFile::ReadFile(file, out, &error, bytes.size())) << error;
+  EXPECT_EQ(out, bytes);
+  EXPECT_FALSE(AtomicFile::ReadFile(file, out, &error, bytes.size() - 1));
+  EXPECT_TRUE(out.empty());
+  EXPECT_NE(error.find("larger than " + std::to_string(bytes.size() - 1)), std::string::npos) << error;
+}
+
+TEST(AtomicFileTest, ReadRefusesWhatIsNotARegularFileWithoutBlocking) {
+  vntest::TempFolder tmp;
+  ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directories(tmp / "folder");
+  struct Case {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {tmp / "fifo", "not a regular file"},  // a blocking open would wait for a writer for ever
+      {tmp / "folder", "is a folder"},
+      {"/dev/null", "not a regular file"},
+      {tmp / "missing", "cannot open"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "stale", error;
+    EXPECT_FALSE(AtomicFile::ReadFile(c.path, text, &error)) << c.path;
+    EXPECT_TRUE(text.empty()) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST(AtomicFileTest, StaleTemporariesOfAKilledSaveAreRemovedAndNothingElse) {
+  vntest::TempFolder tmp;
+  const std::string file = tmp / "prefs.json";
+  ASSERT_TRUE(AtomicFile::WriteAtomic(file, "kept"));
+  // A child killed in the middle of its save leaves the temporary behind, as a real kill does.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string tmpl = tmp / ".prefs.json.tmp-XXXXXX";
+    if (::mkstemp(tmpl.data()) >= 0) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  for (const char* name : {".prefs.json.tmp-", ".prefs.json.tmp-abc", ".prefs.json.tmp-abcdefg",
+                           ".prefs.json.tmp-ab.def", ".other.json.tmp-abcdef", "prefs.json.tmp-abcdef",
+                           ".prefs.json.broken-abcdef"})
+    AtomicFile::WriteAtomic(tmp / name, "not a leftover of this writer");
+  std::filesystem::create_directory(tmp / ".prefs.json.tmp-Folder");
+  std::filesystem::create_symlink(file, tmp / ".prefs.json.tmp-Link00");
+  ASSERT_EQ(tmp.List().size(), 11u);
+
+  vn::LogCapture log;
+  EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(file), 1);
+  EXPECT_EQ(tmp.List().size(), 10u) << "only the killed save's temporary went";
+  EXPECT_EQ(Read(file), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(tmp / ".prefs.json.tmp-Link00"));
+  EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(file), 0);
 }
 
 }  // namespace

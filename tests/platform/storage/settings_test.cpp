@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/core/log_capture.h"
@@ -80,6 +82,23 @@ TEST_F(SettingsTest, BrokenFileLogsAnErrorAndKeepsNoValues) {
   EXPECT_EQ(settings.GetString("LEADERBOARD_ID", "def"), "def");
   EXPECT_EQ(log.Count(vn::LogLevel::Error), 2);
   EXPECT_TRUE(vn::AtomicFile::Exists(tmp / "broken.json")) << "an authored file is never moved";
+}
+
+TEST_F(SettingsTest, HostileFilesAreRefusedAndOutsideTextIsLoggedOnOneLine) {
+  vn::AtomicFile::WriteAtomic(tmp / "deep.json", "{\"k\": " + std::string(200, '[') + std::string(200, ']') + "}");
+  ASSERT_EQ(::mkfifo((tmp / "fifo.json").c_str(), 0600), 0);
+  vn::LogCapture log;
+  EXPECT_FALSE(settings.Load(tmp / "deep.json"));
+  EXPECT_TRUE(log.Contains("nested deeper than"));
+  EXPECT_FALSE(settings.Load(tmp / "fifo.json")) << "refused without waiting for a writer";
+  EXPECT_TRUE(log.Contains("not a regular file"));
+
+  Load("{ \"n\\nINFO forged\": \"12\\nINFO forged line\" }");
+  log.Clear();
+  EXPECT_EQ(settings.GetInt("n\nINFO forged", -1), -1);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << log.Lines()[0].text;
+  EXPECT_TRUE(log.Contains("12\\nINFO forged line"));
 }
 
 TEST(ShippedSettingsTest, TheSettingsFileParsesAndNamesTheServiceAddresses) {

@@ -1,45 +1,14 @@
 #pragma once
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/device/device.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/storage/settings.h"
+#include "support/temp_folder.h"
 
 namespace vntest {
-
-/// A fresh folder under the system temp folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vornelle-test-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  /// Names of the entries directly in `folder` (default: this folder), sorted.
-  std::vector<std::string> List(const std::string& folder = "") const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? path_ : folder))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
 
 /// Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {

@@ -1,0 +1,114 @@
+// The game's flow: start-up into the main menu, a battle start of the busiest level, the whole campaign.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "app/flow_driver.h"
+#include "config/config_variables.h"
+#include "flow/game_controller.h"
+#include "gameplay/level_controller.h"
+#include "platform/backend/game_host.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/core/log.h"
+#include "platform/storage/persistent_data.h"
+#include "platform/storage/preferences.h"
+#include "ui/popups/ui_end_game_controller.h"
+
+namespace {
+
+// The level with the most beats among the packaged ones.
+constexpr int kBusiestLevel = 150;
+
+/// A player's files in a folder of their own, removed afterwards, so that every start is a first start.
+class FreshPlayer {
+ public:
+  FreshPlayer() {
+    std::string name = (std::filesystem::temp_directory_path() / "vornelle-bench-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
+    folder_ = name;
+    vn::PersistentData::SetRoot(folder_);
+    vn::Preferences::Instance().Open("");
+  }
+  ~FreshPlayer() {
+    vn::PersistentData::SetRoot("");
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+ private:
+  std::string folder_;
+};
+
+void StartOrThrow(app::FlowDriver& driver) {
+  std::string error;
+  if (!driver.LoadScene(&error) || !driver.RunStartup(30, &error)) throw std::runtime_error(error);
+}
+
+// From an empty process state to the main menu shown. The start-up's own waits (the cache's 0.18 s, the
+// 2 s percent and the second after it) pass in simulated time; what is timed is the work of every frame.
+void BM_StartupToMainMenu(benchmark::State& state) {
+  vn::Log::SetConsoleLevel(vn::LogLevel::Error);
+  for (auto _ : state) {
+    FreshPlayer player;
+    vn::HeadlessBackend headless;
+    vn::GameHost host(headless);
+    app::FlowDriver driver(host);
+    StartOrThrow(driver);
+    benchmark::DoNotOptimize(driver.Game());
+  }
+}
+BENCHMARK(BM_StartupToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// GotoBattleGame of the busiest level up to its first frame of play (the 0.2 s build delay runs in
+// simulated frames, as above).
+void BM_GotoBattleGameToFirstFrame(benchmark::State& state) {
+  vn::Log::SetConsoleLevel(vn::LogLevel::Error);
+  FreshPlayer player;
+  vn::HeadlessBackend headless;
+  vn::GameHost host(headless);
+  app::FlowDriver driver(host);
+  StartOrThrow(driver);
+  GameController* game = driver.Game();
+  for (auto _ : state) {
+    game->SetCurrentIDLevel(kBusiestLevel);
+    game->GotoBattleGame();
+    while (!game->ObjLevel() || game->ObjLevel()->gameObject()->IsDestroying()) host.Step(1.0 / 60.0, false);
+    host.Step(1.0 / 60.0, false);
+    state.PauseTiming();
+    game->ShowUIMainMenu();
+    host.Step(1.0 / 60.0, false);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GotoBattleGameToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Levels 1..200 through the flow from their stored hint pauses, on to each next level by the win popup.
+void BM_CampaignHeadless(benchmark::State& state) {
+  vn::Log::SetConsoleLevel(vn::LogLevel::Error);
+  int wins = 0;
+  for (auto _ : state) {
+    FreshPlayer player;
+    vn::HeadlessBackend headless;
+    vn::GameHost host(headless);
+    app::FlowDriver driver(host);
+    StartOrThrow(driver);
+    GameController* game = driver.Game();
+    app::FlowDriver::LevelResult result = driver.PlayLevel(1);
+    wins = 0;
+    while (result.ended && result.result == EEndGameStage::WIN) {
+      ++wins;
+      if (result.level >= ConfigVariables::MAX_LEVEL) break;
+      game->uIEndGame->OnClickBtnNextPlay();
+      result = driver.PlayStarted();
+    }
+  }
+  state.counters["wins"] = wins;
+}
+BENCHMARK(BM_CampaignHeadless)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

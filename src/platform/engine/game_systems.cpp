@@ -1,0 +1,31 @@
+#include "platform/engine/game_systems.h"
+
+#include "platform/audio/audio_system.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+#include "platform/tween/tween_engine.h"
+
+namespace vn {
+
+GameSystems::GameSystems(std::unique_ptr<AudioOutput> audioOutput, EParts parts) {
+  scene_ = std::make_unique<Scene>();
+  loop_ = std::make_unique<FrameLoop>(*scene_);
+  if (parts == EParts::SCENE_AND_LOOP) return;
+  tweens_ = std::make_unique<TweenEngine>(*loop_);
+  physics_ = std::make_unique<Physics2D>(*loop_);
+  audio_ = std::make_unique<AudioSystem>(*loop_, std::move(audioOutput));
+}
+
+GameSystems::~GameSystems() {
+  scene_->Clear();
+  // Reverse order of construction: each system unhooks from the loop, and the "current" system of each kind
+  // falls back to the one that was current before.
+  audio_.reset();
+  physics_.reset();
+  tweens_.reset();
+  loop_.reset();
+  scene_.reset();
+}
+
+}  // namespace vn

@@ -1,0 +1,47 @@
+#include "ui/zefa_game_manager.h"
+
+#include "config/config_variables.h"
+#include "platform/core/log.h"
+#include "platform/scene/field_table.h"
+#include "platform/services/local_asset_bundle_manager.h"
+#include "platform/time/frame_loop.h"
+#include "platform/tween/tweens.h"
+
+void ZefaGameManager::Reflect(vn::FieldTable<ZefaGameManager>& /*fields*/) {}
+VN_DEFINE_COMPONENT(ZefaGameManager)
+
+namespace {
+constexpr float kRetryInitSeconds = 1.0f;
+}
+
+void ZefaGameManager::Awake() {
+  assetbundleUrl = ConfigVariables::LINK_ASSET_BUNDLE() + ConfigVariables::VERSION_ASSET_BUNDLE + "AssetBundles/";
+}
+
+// The engine log stays on: it is how faults with the packs are seen in the field.
+void ZefaGameManager::OnStart() { InitAssetBundleManager(); }
+
+void ZefaGameManager::InitAssetBundleManager() {
+  vn::Log::Info("Init Assetbundle");
+  vn::FrameLoop* loop = vn::FrameLoop::Current();
+  if (!loop) {
+    vn::Log::Error("ZefaGameManager: no frame loop to deliver asset bundles on");
+    return;
+  }
+  // Only file:// packs are served yet; an http(s) manager is picked here by the address's scheme.
+  abm = std::make_shared<vn::LocalAssetBundleManager>(loop->mainThread());
+  abm->SetBaseAddress(assetbundleUrl);
+  abm->SetPreferBundled(true);
+  abm->Initialise([self = vn::Ref<ZefaGameManager>(this)](bool success) {
+    if (ZefaGameManager* manager = self.Get()) manager->OnAssetBundleManagerInitialized(success);
+  });
+}
+
+void ZefaGameManager::OnAssetBundleManagerInitialized(bool success) {
+  IsInit = success;
+  onAssetbundleLoaded.Invoke(this, success);
+  if (success) return;
+  vn::Tweens::DelayedCall(kRetryInitSeconds, [self = vn::Ref<ZefaGameManager>(this)] {
+    if (ZefaGameManager* manager = self.Get()) manager->InitAssetBundleManager();
+  }).SetTag(this);  // dies with this component
+}

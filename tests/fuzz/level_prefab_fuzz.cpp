@@ -1,0 +1,39 @@
+// Feeds arbitrary text to the level file reader, which is the prefab reader plus the level's own keys
+// (gameMode, musicTurns, tracks): a read either gives a level with no error or no level with an error;
+// anything else (a crash, a sanitizer report, a huge allocation, a broken invariant) is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "gameplay/game_resources.h"
+#include "gameplay/level_template_file.h"
+#include "platform/core/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/prefab.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Bad input logs on every run; a level above Error keeps the console for the fuzzer's own output.
+  static const bool quiet =
+      (vn::Log::SetConsoleLevel(static_cast<vn::LogLevel>(static_cast<int>(vn::LogLevel::Error) + 1)), true);
+  (void)quiet;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  LevelTemplateFile::Loaded loaded = LevelTemplateFile::FromText(text, "fuzz.json", nullptr);
+  Check((loaded.level != nullptr) == loaded.error.empty());
+  GameResources::Instance().Clear();  // what a level registered; each input starts from nothing
+
+  // Any object tree, not only a level: the component field tables are the reader's widest surface.
+  std::string error;
+  std::unique_ptr<vn::GameObject> object = vn::Prefab::FromText(text, nullptr, "fuzz.json", &error);
+  Check((object != nullptr) == error.empty());
+  return 0;
+}
