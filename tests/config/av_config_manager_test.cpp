@@ -224,20 +224,20 @@ TEST_F(AvConfigManagerTest, TablesCheckRefusesWhatTheStartUpRefusesAndFindsOnlyF
        0, "ItemShopConfig 2 rows", true, "lone CR line ends still give every row"},
   };
   for (const Case& c : cases) {
-    configtest::TempFolder folder;
+    vntest::TempFolder folder;
     for (const auto& [path, text] : ValidTexts()) folder.Write(path.substr(6) + ".txt", text);
     folder.Write(c.file, c.text);
-    TablesCheck::Result result = TablesCheck::Run(folder.path().string());
+    TablesCheck::Result result = TablesCheck::Run(folder.Path());
     EXPECT_EQ(result.ok, c.ok) << c.why;
     ASSERT_EQ(result.lines.size(), 8u) << c.why;
     EXPECT_NE(result.lines[c.line].find(c.reported), std::string::npos) << c.why << ": " << result.lines[c.line];
   }
 
   // The resource store never loads a data file without an extension, so neither does the check.
-  configtest::TempFolder folder;
+  vntest::TempFolder folder;
   for (const auto& [path, text] : ValidTexts()) folder.Write(path.substr(6) + ".txt", text);
-  std::filesystem::rename(folder.path() / "list_sfx.txt", folder.path() / "list_sfx");
-  TablesCheck::Result result = TablesCheck::Run(folder.path().string());
+  std::filesystem::rename(folder / "list_sfx.txt", folder / "list_sfx");
+  TablesCheck::Result result = TablesCheck::Run(folder.Path());
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.lines[6].rfind("Load Config Error:SfxConfig", 0), 0u) << result.lines[6];
 }

@@ -6,19 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
 #include "gameplay/game_resources.h"
 #include "gameplay/level_template_file.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/prefab.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using vnfuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Bad input logs on every run; a level above Error keeps the console for the fuzzer's own output.

@@ -345,6 +345,7 @@ TEST_F(LoadingControllerTest, InitialisationIsRetriedEverySecondUntilTheFolderIs
   screen->LoadMusicPack({"Driftwood"}, {12}, nullptr, nullptr);
   fs::create_directories(packs);
   fs::copy_file(PACKS / "driftwood", packs / "driftwood");
+  fs::copy_file(PACKS / "index.json", packs / "index.json");
   RunFor(1.0);
   EXPECT_TRUE(zefa->IsInit);
   ASSERT_FALSE(results.empty());

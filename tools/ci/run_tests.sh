@@ -21,6 +21,7 @@ fuzz_targets=(
   "music_pack_fuzz 65536 data/AssetBundles/0.1.3/AssetBundles/bass data/AssetBundles/0.1.3/AssetBundles/driftwood"
   "wav_decoder_fuzz 4096 tests/platform/audio/data/*.wav"
   "ogg_decoder_fuzz 16384 data/Resources/Sounds/SFX/*.ogg tests/platform/audio/data/*.ogg"
+  "level_prefab_fuzz 65536 tests/fixtures/levels/*.json data/Resources/Prefabs/Levels/Level_1*.json"
 )
 # The newest clang on PATH with its fuzzer runtime (tools/ci/install_deps.sh installs clang-14).
 fuzz_cxx=$(compgen -c clang++- | grep -E '^clang\+\+-[0-9]+$' | sort -t- -k2 -n | tail -n 1 || true)

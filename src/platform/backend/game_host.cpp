@@ -48,7 +48,6 @@ void GameHost::Present() {
 
 uint64_t GameHost::RunRealTime(uint64_t maxFrames, int targetFrameRate) {
   using Clock = std::chrono::steady_clock;
-  const auto frameBudget = std::chrono::duration<double>(1.0 / (targetFrameRate > 0 ? targetFrameRate : 60));
   auto last = Clock::now();
   auto nextFrame = last;
   uint64_t frames = 0;
@@ -56,8 +55,11 @@ uint64_t GameHost::RunRealTime(uint64_t maxFrames, int targetFrameRate) {
   while (maxFrames == 0 || frames < maxFrames) {
     if (!Step(dt)) break;
     ++frames;
-    // Vsync normally paces us; the cap keeps a display without vsync (or a fast one) at the target rate.
-    nextFrame += std::chrono::duration_cast<Clock::duration>(frameBudget);
+    // Vsync normally paces us; the cap keeps a display without vsync (or a fast one) at the target rate,
+    // which the game may change while it runs (a frame rate it asks for wins over the host's default).
+    const int gameRate = loop().time().targetFrameRate;
+    const int rate = gameRate > 0 ? gameRate : (targetFrameRate > 0 ? targetFrameRate : 60);
+    nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     auto now = Clock::now();
     if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
     else nextFrame = now;  // behind: do not try to catch up with a burst

@@ -40,7 +40,8 @@ class GameHost {
   /// One frame lasting `seconds`: input, events, the frame loop, then a drawn frame if the backend wants one.
   /// False once quit was asked for (by the backend or RequestQuit).
   bool Step(double seconds, bool present = true);
-  /// Frames on the wall clock, capped at `targetFrameRate`, until quit or `maxFrames` frames (0: no limit).
+  /// Frames on the wall clock, capped at the loop's targetFrameRate when the game set one, else at
+  /// `targetFrameRate`, until quit or `maxFrames` frames (0: no limit).
   /// Returns the number of frames run.
   uint64_t RunRealTime(uint64_t maxFrames = 0, int targetFrameRate = 60);
   /// `seconds` of simulated time in frames of `frameSeconds`; draws only the final frame unless asked.

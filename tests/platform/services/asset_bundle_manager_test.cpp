@@ -32,6 +32,7 @@ class LocalAssetBundleManagerTest : public vntest::EngineTest {
     fs::copy_file(PACKS / "bass", base + "/bass");
     fs::copy_file(PACKS / "bass", temp / "outside");
     fs::copy_file(PACKS / "bass", base + "/ember");  // a pack under another pack's name
+    fs::copy_file(PACKS / "index.json", base + "/index.json");
   }
 
   bool Initialise(const std::string& address) {
@@ -82,6 +83,7 @@ TEST_F(LocalAssetBundleManagerTest, InitialiseServesOnlyExistingFileFolders) {
       {"file://" + temp / "outside", false, "a file, not a folder"},
       {"https://packs.example.com/0.1.3/AssetBundles/", false, "a scheme this manager cannot serve"},
       {"", false, "no address"},
+      {"file://" + temp.Path(), false, "a folder without a pack index"},
   };
   for (const Case& c : cases) {
     abm = std::make_unique<vn::LocalAssetBundleManager>(loop.mainThread());
@@ -138,7 +140,7 @@ TEST_F(LocalAssetBundleManagerTest, RequestsThatCannotBeServedEndInNullWithAReas
       {"", "nor be empty"},
       {"bass\n", "nor carry control characters"},
       {"skyline", "no such pack"},
-      {"ember", "the pack inside is another song"},
+      {"ember", "the pack inside is another song (its index entry does not match)"},
   };
   for (const Case& c : cases) {
     vn::LogCapture log(false);
