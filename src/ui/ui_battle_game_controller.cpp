@@ -79,6 +79,8 @@ void UIBattleGameController::FixedUpdate() {
 void UIBattleGameController::OnClickTrackTouchScreen() {
   if (!allowTap) return;
   allowTap = false;
+  // The gate counts from this tap, so two taps closer than TIME_TAP never both pass.
+  timerTap = 0;
   if (GameController* controller = GameController::Instance()) controller->TouchInScreenToSpawnNextBall();
   HideTutorials();
   countTutorial_3 = 0;
