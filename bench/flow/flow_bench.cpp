@@ -73,6 +73,7 @@ void BM_GotoBattleGameToFirstFrame(benchmark::State& state) {
   vn::GameHost host(headless);
   app::FlowDriver driver(host);
   StartOrThrow(driver);
+  driver.Run(3);  // the start-up's request for every song is served before the timing starts
   GameController* game = driver.Game();
   for (auto _ : state) {
     game->SetCurrentIDLevel(kBusiestLevel);
