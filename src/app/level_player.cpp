@@ -167,7 +167,10 @@ bool LevelPlayer::LoadCache(vn::Scene& scene, vn::FrameLoop& loop, std::string* 
     *error = "the packaged resources did not finish loading (the log says why)";
     return false;
   }
-  if (!cache_->IsMusicLevelLoaded(MCache::LocalSongs().front().id)) cache_->LoadLocalMusics();
+  if (!cache_->IsMusicLevelLoaded(MCache::LocalSongs().front().id)) {
+    cache_->LoadLocalMusics();
+    cache_->WaitForLocalMusics();
+  }
   return true;
 }
 

@@ -208,21 +208,37 @@ void MCache::UpdateMusicLevel(int32_t id, std::vector<std::shared_ptr<vn::AudioC
   }
 }
 
+namespace {
+std::string LocalSongFolder(const MCache::LocalSong& local) {
+  return std::string("Sounds/MusicSounds/Locals/") + local.name;
+}
+}  // namespace
+
 void MCache::LoadLocalMusics() {
-  auto folderOf = [](const LocalSong& local) { return std::string("Sounds/MusicSounds/Locals/") + local.name; };
   // A second call fails on the first song, before anything is read.
   const LocalSong& first = LocalSongs().front();
-  if (musicsData.count(first.id) != 0)
+  if (musicsData.count(first.id) != 0 || localSongs_)
     throw std::logic_error("MCache: song " + std::to_string(first.id) + " (" + first.name +
                            ") is loaded already; the packaged songs are loaded once");
-  vn::ResourcePreloader preloader(vn::ResourceStore::Instance().Root());
-  for (const LocalSong& local : LocalSongs()) preloader.Start("audio", folderOf(local));
+  localSongs_ = std::make_shared<vn::ResourcePreloader>(vn::ResourceStore::Instance().Root());
+  for (const LocalSong& local : LocalSongs()) localSongs_->Start("audio", LocalSongFolder(local));
+}
+
+void MCache::Update() {
+  if (localSongs_ && localSongs_->AllReady()) WaitForLocalMusics();
+}
+
+void MCache::WaitForLocalMusics() {
+  if (!localSongs_) return;
+  std::shared_ptr<vn::ResourcePreloader> preloader = std::move(localSongs_);
   for (const LocalSong& local : LocalSongs()) {
-    if (musicsData.count(local.id) != 0)
-      throw std::logic_error("MCache: song " + std::to_string(local.id) + " (" + local.name +
-                             ") is loaded already; the packaged songs are loaded once");
+    if (musicsData.count(local.id) != 0) {
+      vn::Log::Error("MCache: song " + std::to_string(local.id) + " (" + local.name +
+                     ") is loaded already; the packaged copy is not filed again");
+      continue;
+    }
     MusicData song(local.id, local.name, {});
-    for (auto& entry : preloader.Take("audio", folderOf(local)))
+    for (auto& entry : preloader->Take("audio", LocalSongFolder(local)))
       if (entry.asset) song.audios.push_back(std::static_pointer_cast<vn::AudioClip>(entry.asset));
     AddSong(std::move(song));
   }

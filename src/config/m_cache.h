@@ -14,6 +14,7 @@
 
 namespace vn {
 class AudioClip;
+class ResourcePreloader;
 class Material;
 class Sprite;
 }  // namespace vn
@@ -94,14 +95,20 @@ class MCache : public vn::Behaviour {
   /// Adds the downloaded tracks of music id `id`, unless the music list has no row with that ID or the
   /// song is there already (then nothing changes).
   void UpdateMusicLevel(int32_t id, std::vector<std::shared_ptr<vn::AudioClip>> lstAudio);
-  /// Adds the five songs packaged with the game. Throws std::logic_error on the first song already present
-  /// (a second call), leaving the songs as they were.
+  /// Starts reading the five songs packaged with the game on worker threads; they are filed on the first
+  /// frame after they are decoded (or by WaitForLocalMusics), so the menu does not wait for them. Throws
+  /// std::logic_error on a second call, leaving the songs as they were.
   void LoadLocalMusics();
+  /// Files the packaged songs now, waiting for what is still being decoded. Nothing when none is pending.
+  void WaitForLocalMusics();
+  /// The packaged songs were asked for and are not filed yet.
+  bool LocalMusicsPending() const { return localSongs_ != nullptr; }
   /// Loads the hint level templates; a later call adds only ids still missing.
   void loadHint();
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
 
   /// The packaged songs, in load order: music id and name (also the folder of its tracks).
@@ -120,6 +127,7 @@ class MCache : public vn::Behaviour {
   bool IsRegistered() const;
 
   bool created_ = false;
+  std::shared_ptr<vn::ResourcePreloader> localSongs_;  ///< the packaged songs being decoded
   /// Keeps every loaded template alive for the run, whatever the resource store does with its cache.
   std::vector<std::shared_ptr<vn::GameObject>> templates_;
 };

@@ -526,6 +526,8 @@ void GameController::BuildBattleLevel(int level) {
   if (!cache) return;
   auto found = cache->Levels().find(level);
   if (found == cache->Levels().end() || !found->second) return;
+  // A level started in the moment after the menu came may find its packaged song still being decoded.
+  if (cache->LocalMusicsPending()) cache->WaitForLocalMusics();
   BallBase* ball = GameResources::Instance().GetBallTemplate(currentIdBall);
   LevelController* built = BuildLevelObject(*found->second, ball);
   if (!built) {
@@ -576,6 +578,8 @@ void GameController::LoadMS(int /*target*/, bool force) {
   LoadingController* screen = loading.Get();
   MCache* cache = MCache::Instance();
   if (!screen || !cache) return;
+  // The packaged songs count as loaded in every batch: they must be filed before the batch is judged.
+  if (cache->LocalMusicsPending()) cache->WaitForLocalMusics();
   std::vector<int> levels;
   if (force) {
     for (int level = 1; level <= ConfigVariables::MAX_LEVEL; ++level) levels.push_back(level);

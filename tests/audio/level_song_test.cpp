@@ -51,6 +51,7 @@ class LevelSongTest : public vntest::EngineTest {
     for (int i = 0; i < 60 && !cache->LoadDone(); ++i) Frame();
     ASSERT_TRUE(cache->LoadDone());
     cache->LoadLocalMusics();
+    cache->WaitForLocalMusics();
   }
   void TearDown() override {
     scene.Clear();

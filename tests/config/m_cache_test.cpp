@@ -156,6 +156,7 @@ TEST_F(MCacheTest, PackagedResourcesLoadInTwoPhasesWithoutAComplaint) {
   EXPECT_FALSE(cache->LevelsHint().empty());
 
   cache->LoadLocalMusics();
+  cache->WaitForLocalMusics();
   for (const auto& song : MCache::LocalSongs()) {
     ASSERT_TRUE(cache->IsMusicLevelLoaded(song.id)) << song.name;
     const MusicData& music = cache->musicsData.at(song.id);
@@ -234,6 +235,8 @@ TEST_F(MCacheTest, PackagedSongsLoadTheirTracksInOrderAndASecondLoadRaises) {
   WriteSound("Sounds/MusicSounds/Locals/Give Me a Try 1/track_2.wav", 480);
   MCache* cache = Create();
   cache->LoadLocalMusics();
+  EXPECT_FALSE(cache->IsMusicLevelLoaded(8)) << "read on worker threads, filed on a later frame";
+  for (int frame = 0; frame < 600 && cache->LocalMusicsPending(); ++frame) Frame();
   ASSERT_TRUE(cache->IsMusicLevelLoaded(8));
   const auto& tracks = cache->musicsData.at(8).audios;
   ASSERT_EQ(tracks.size(), 2u);
@@ -242,6 +245,7 @@ TEST_F(MCacheTest, PackagedSongsLoadTheirTracksInOrderAndASecondLoadRaises) {
   EXPECT_TRUE(cache->IsMusicLevelLoaded(25));  // a song without tracks still counts as loaded
 
   EXPECT_THROW(cache->LoadLocalMusics(), std::logic_error);
+  cache->WaitForLocalMusics();
   EXPECT_EQ(cache->musicsData.at(8).audios, tracks);
   EXPECT_EQ(cache->musicsData.size(), MCache::LocalSongs().size());
 }

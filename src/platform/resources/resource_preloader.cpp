@@ -1,5 +1,7 @@
 #include "platform/resources/resource_preloader.h"
 
+#include <chrono>
+
 namespace vn {
 
 namespace {
@@ -22,6 +24,12 @@ bool ResourcePreloader::IsThreadSafeKind(const std::string& kind) {
 void ResourcePreloader::Start(const std::string& kind, const std::string& folder) {
   if (!IsThreadSafeKind(kind)) return;
   jobs_.push_back({kind, folder, std::async(std::launch::async, ReadFolder, root_, kind, folder)});
+}
+
+bool ResourcePreloader::AllReady() const {
+  for (const auto& job : jobs_)
+    if (job.entries.valid() && job.entries.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  return true;
 }
 
 std::vector<ResourceStore::Entry> ResourcePreloader::Take(const std::string& kind, const std::string& folder) {

@@ -26,6 +26,8 @@ class ResourcePreloader {
 
   /// Starts reading every resource of `kind` directly in `folder`.
   void Start(const std::string& kind, const std::string& folder);
+  /// True once every started folder has been read (Take then returns at once).
+  bool AllReady() const;
   /// The entries of a started folder, once read; a folder not started (or of another kind) is read now.
   std::vector<ResourceStore::Entry> Take(const std::string& kind, const std::string& folder);
 
