@@ -5,11 +5,10 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libcurl4-openssl-dev
-  fonts-dejavu-core clang-14 libclang-rt-14-dev xvfb xauth
+  clang-14 libclang-rt-14-dev xvfb xauth
   xdg-utils
   libvorbis-dev
   libarchive-dev
   python3
-  fonts-noto-cjk
 )
 exec "$(dirname "$0")/apt_install.sh" "${packages[@]}"

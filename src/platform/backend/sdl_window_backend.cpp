@@ -127,7 +127,12 @@ bool SdlWindowBackend::PollEvents(Input& input) {
       }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+        // As on a phone, leaving the game (another window takes the focus, the browser opens for a store
+        // page) is a pause, and coming back to it a resume.
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.ReleaseAll();
+          SetPaused(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
         else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
         break;
