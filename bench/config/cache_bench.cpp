@@ -9,6 +9,7 @@
 #include "config/m_cache.h"
 #include "gameplay/game_resources.h"
 #include "platform/core/log.h"
+#include "platform/engine/game_systems.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
@@ -59,8 +60,9 @@ void BM_CacheStartUp(benchmark::State& state) {
     state.PauseTiming();
     store.ClearCache();
     {
-      vn::Scene scene;
-      vn::FrameLoop loop(scene);
+      vn::GameSystems systems(nullptr, vn::GameSystems::EParts::SCENE_AND_LOOP);  // the cache needs no more
+      vn::Scene& scene = systems.scene();
+      vn::FrameLoop& loop = systems.loop();
       state.ResumeTiming();
       MCache* cache = scene.CreateObject("MCache")->AddComponent<MCache>();
       loop.Advance(0.2);
