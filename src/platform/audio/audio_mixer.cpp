@@ -65,6 +65,9 @@ AudioVoice AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
     Log::Warning("Audio: all " + std::to_string(MAX_VOICES) + " voices are busy; '" + clip->name() + "' is not played");
     return {};
   }
+  std::shared_ptr<const ClipSamples> samples = clip->Samples();
+  if (samples->size() < static_cast<size_t>(clip->frames()) * 2) return {};
+  if (clip->IsCompressed()) KeepAlive(samples);
   uint32_t index = freeSlots_.back();
   freeSlots_.pop_back();
   usedSlots_.insert(std::lower_bound(usedSlots_.begin(), usedSlots_.end(), index), index);
@@ -77,16 +80,27 @@ AudioVoice AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
   s.pendingPosition = loop ? startFrame % frames : std::min(startFrame, frames);
   s.clipFrames = frames;
   s.clip = std::move(clip);
+  s.samples = std::move(samples);
   AudioVoice voice{index, s.generation};
   Command c;
   c.flag = loop;
   c.value = CleanVolume(volume);
   c.frame = s.pendingPosition;
   c.epoch = s.epoch;
-  c.samples = s.clip->samples().data();
+  c.samples = s.samples->data();
   c.frames = frames;
   Queue(Op::Play, voice, c);
   return voice;
+}
+
+void AudioMixer::KeepAlive(std::shared_ptr<const ClipSamples> samples) {
+  std::erase(keptAlive_, samples);
+  keptAlive_.insert(keptAlive_.begin(), std::move(samples));
+  size_t bytes = 0;
+  size_t kept = 0;
+  while (kept < keptAlive_.size() && bytes + keptAlive_[kept]->size() * sizeof(float) <= KEEP_ALIVE_BYTES)
+    bytes += keptAlive_[kept++]->size() * sizeof(float);
+  keptAlive_.resize(kept);
 }
 
 void AudioMixer::Stop(AudioVoice voice) {
@@ -186,6 +200,7 @@ void AudioMixer::CommitFrame() {
     s.inUse = false;
     s.wanted = Wanted::Stopped;
     s.clip.reset();
+    s.samples.reset();
     if (++s.generation == 0) s.generation = 1;
     freeSlots_.push_back(i);
   }

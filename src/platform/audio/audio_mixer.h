@@ -9,6 +9,7 @@
 namespace vn {
 
 class AudioClip;
+using ClipSamples = std::vector<float>;
 
 /// Handle to one sound in the mixer. It reads as stopped once the sound ran to its end or was stopped, and a
 /// stale handle never reaches a sound started later in the same slot.
@@ -31,6 +32,9 @@ class AudioMixer {
   static constexpr int MAX_VOICES = 256;
   /// 5 ms: a volume change glides over this many frames instead of stepping (a step clicks).
   static constexpr int RAMP_FRAMES = 240;
+  /// Bytes of decoded songs kept after their voices end, most recently started first, so that a level
+  /// played again (or the next one on the same song) starts without decoding. Bounded, so memory stays flat.
+  static constexpr size_t KEEP_ALIVE_BYTES = 48u << 20;
 
   AudioMixer();
   ~AudioMixer();
@@ -40,7 +44,8 @@ class AudioMixer {
   // Main thread. Calls take effect at the next CommitFrame; reads answer as if they already had.
 
   /// Volume 0..1. `startFrame` is a frame of the clip (wrapped for a looping clip). Null voice (with a
-  /// warning) when all MAX_VOICES are busy or the clip is empty.
+  /// warning) when all MAX_VOICES are busy or the clip is empty. A compressed clip not held decoded is
+  /// decoded here, so start the tracks of a song in one frame and they decode once and start together.
   AudioVoice Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, int64_t startFrame = 0);
   /// Fades out over RAMP_FRAMES, then frees the voice. The handle reads as stopped at once.
   void Stop(AudioVoice voice);
@@ -125,6 +130,7 @@ class AudioMixer {
     int64_t pendingPosition = 0;
     int64_t clipFrames = 0;
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const ClipSamples> samples;  // what the mixing side reads
   };
 
   const Slot* Live(AudioVoice voice) const;
@@ -138,6 +144,7 @@ class AudioMixer {
   void StartRamp(Voice& voice, float target);
   void MixVoice(Voice& voice, float* out, int frames);
   void Publish(uint32_t slot);
+  void KeepAlive(std::shared_ptr<const ClipSamples> samples);
 
   // Main side.
   std::vector<Slot> slots_;
@@ -145,6 +152,7 @@ class AudioMixer {
   std::vector<uint32_t> usedSlots_;  // indices of the slots in use, ascending
   float masterVolume_ = 1;
   std::vector<Command> pending_;
+  std::vector<std::shared_ptr<const ClipSamples>> keptAlive_;  // most recent first
 
   // Shared.
   std::mutex handOver_;
