@@ -25,10 +25,12 @@ float PixelScale(const Affine2& m) { return std::sqrt(std::fabs(m.Determinant())
 // neighbours never bleed. Bounds are worked out once per quad.
 struct Sampler {
   const Texture* tex = nullptr;
+  const uint8_t* texels = nullptr;  // decoded before the bands start, so no band decodes
+  size_t stride = 0;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   int maxXi = 0, maxYi = 0;
 
-  Sampler(const Texture& t, const Rect& uv) : tex(&t) {
+  Sampler(const Texture& t, const Rect& uv) : tex(&t), texels(t.pixels().data()), stride(size_t(t.width()) * 4) {
     const int w = t.width(), h = t.height();
     minX = std::max(std::floor(uv.x * w), 0.0f);
     minY = std::max(std::floor(uv.y * h), 0.0f);
@@ -44,8 +46,8 @@ struct Sampler {
     int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
     int x1 = std::min(x0 + 1, maxXi), y1 = std::min(y0 + 1, maxYi);
     float fx = x - x0, fy = y - y0;
-    const uint8_t* r0 = tex->Row(y0);
-    const uint8_t* r1 = tex->Row(y1);
+    const uint8_t* r0 = texels + y0 * stride;
+    const uint8_t* r1 = texels + y1 * stride;
     const uint8_t* px[4] = {r0 + x0 * 4, r0 + x1 * 4, r1 + x0 * 4, r1 + x1 * 4};
     const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
     float acc[4] = {0, 0, 0, 0};
@@ -220,6 +222,14 @@ void SoftwareRasterizer::Render(const DrawList& list, Texture& target) {
   if (target.width() != list.width || target.height() != list.height) target = Texture(list.width, list.height, target.name);
   target.Fill(list.clearColor);
   PrepareTexts(list);
+  // Pictures decode here, on the calling thread, before any band reads them.
+  for (const DrawCommand& cmd : list.commands)
+    if (const auto* q = std::get_if<DrawQuad>(&cmd.shape)) residency_.Use(q->texture);
+  DrawBands(list, target);
+  residency_.EndFrame();
+}
+
+void SoftwareRasterizer::DrawBands(const DrawList& list, Texture& target) {
   const int width = target.width(), height = target.height();
   // Small pictures are not worth the hand-off.
   int bands = static_cast<long>(width) * height >= 128 * 1024 ? std::min(threads_, std::max(1, height / 32)) : 1;
@@ -285,6 +295,8 @@ void SoftwareRasterizer::Band::DrawQuadCmd(const DrawQuad& q, const Affine2& m) 
   for (int i = 0; i < 4; ++i) p[i] = m.Apply(q.corners[i]);
   // Local coordinates (s right, t down) of the four corners.
   static constexpr Vec2 ST[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  // A picture whose PNG data would not decode draws nothing rather than a box of its tint.
+  if (q.texture && q.texture->IsValid() && !q.texture->HasPixels()) return;
   const bool textured = q.texture && q.texture->IsValid();
   std::optional<Sampler> sampler;
   if (textured) sampler.emplace(*q.texture, q.uv);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/log_capture.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/glyph_provider.h"
 #include "platform/render/software_rasterizer.h"
@@ -236,6 +237,54 @@ TEST(SoftwareRasterizer, BandsOnThreadsGiveTheSamePictureAsOneThread) {
   vn::SoftwareRasterizer(&glyphs, 7).Render(list, many);
   ASSERT_EQ(one.pixels().size(), many.pixels().size());
   EXPECT_TRUE(one.pixels() == many.pixels());
+}
+
+TEST(SoftwareRasterizer, PNGPicturesDecodeWhenDrawnStayWhileShownAndComeBackTheSameAfterEviction) {
+  // Two sprites over one picture held as PNG bytes, as the resource store loads it.
+  auto png = vn::Texture::FromPng(TwoColourTexture()->EncodePng(), "halves");
+  ASSERT_TRUE(png);
+  ASSERT_FALSE(png->IsDecoded()) << "loading reads the header only";
+  auto sprite = vn::Sprite::FromTexture(png, 2);
+  DrawList shown = SmallList();
+  shown.AddSprite(DrawSpace::World, *sprite, vn::Affine2::Translation({-2, 0}));
+  shown.AddSprite(DrawSpace::World, *sprite, vn::Affine2::TRS({2, 2}, 30, {1, 1}));
+  const DrawList empty = SmallList();
+
+  vn::SoftwareRasterizer rasterizer(nullptr, 4);
+  vn::Texture first, again;
+  rasterizer.Render(shown, first);
+  EXPECT_TRUE(Near(first.GetPixel(20, 50), RED));
+  EXPECT_EQ(rasterizer.Residency().DecodedCount(), 1u) << "both sprites share one decoded picture";
+  // Shown every frame, it is never dropped; gone from the screen, it is after the grace frames and no sooner.
+  for (uint64_t i = 0; i < vn::TextureResidency::EVICT_AFTER_FRAMES + 5; ++i) rasterizer.Render(shown, again);
+  EXPECT_TRUE(png->IsDecoded());
+  for (uint64_t i = 1; i < vn::TextureResidency::EVICT_AFTER_FRAMES; ++i) rasterizer.Render(empty, again);
+  EXPECT_TRUE(png->IsDecoded());
+  rasterizer.Render(empty, again);
+  EXPECT_FALSE(png->IsDecoded());
+  EXPECT_EQ(rasterizer.Residency().DecodedCount(), 0u);
+
+  rasterizer.Render(shown, again);
+  EXPECT_TRUE(first.pixels() == again.pixels()) << "decoded again, the picture draws the same";
+}
+
+TEST(Texture, APNGThatDoesNotDecodeDrawsNothingAndWritingOwnsThePixels) {
+  std::vector<uint8_t> bytes = TwoColourTexture()->EncodePng();
+  bytes.resize(bytes.size() / 2);  // header intact, image data cut
+  auto cut = vn::Texture::FromPng(bytes, "cut");
+  ASSERT_TRUE(cut);
+  DrawList list = SmallList();
+  list.AddQuad(DrawSpace::World, vn::DrawQuad::FromRect(Rect{-4, -4, 8, 8}, cut, Rect{0, 0, 1, 1}, Color::White(), false));
+  vn::LogCapture log;
+  vn::Texture img = Render(list);
+  EXPECT_TRUE(Near(img.GetPixel(50, 50), Color::Black())) << "neither the picture nor a box of its tint";
+  EXPECT_TRUE(log.Contains("cut"));
+
+  auto png = vn::Texture::FromPng(TwoColourTexture()->EncodePng(), "halves");
+  png->SetPixel(0, 0, GREEN);
+  png->Evict();
+  EXPECT_TRUE(Near(png->GetPixel(0, 0), GREEN)) << "an edited picture is not thrown back to its file";
+  EXPECT_TRUE(Near(png->GetPixel(png->width() - 1, 0), BLUE));
 }
 
 }  // namespace
