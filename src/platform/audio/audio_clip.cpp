@@ -56,16 +56,27 @@ std::shared_ptr<AudioClip> AudioClip::FromFileBytes(std::vector<uint8_t> bytes, 
     if (error) *error = why;
     return nullptr;
   }
-  auto clip = FromDecoded(std::move(name), pcm);
-  if (!clip) {
-    if (error) *error = DecodedAudio::Shape{pcm.sampleRate, pcm.channels, pcm.Frames()}.Problem();
+  const DecodedAudio::Shape shape{pcm.sampleRate, pcm.channels, pcm.Frames()};
+  if (std::string problem = shape.Problem(); !problem.empty()) {
+    if (error) *error = problem;
     return nullptr;
   }
-  if (static_cast<uint64_t>(clip->resident_->size()) * sizeof(float) > KEEP_DECODED_BYTES) {
-    clip->resident_.reset();
-    clip->file_ = std::move(bytes);
-  }
+  // The resampler's length, so a long clip need not be converted just to be measured.
+  const int64_t frames = AudioResampler::OutputFrames(shape.frames, shape.sampleRate, MIXER_SAMPLE_RATE);
+  if (static_cast<uint64_t>(frames) * 2 * sizeof(float) <= KEEP_DECODED_BYTES) return FromDecoded(std::move(name), pcm);
+  auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{});
+  clip->resident_.reset();
+  clip->frames_ = frames;
+  clip->sourceSampleRate_ = pcm.sampleRate;
+  clip->sourceChannels_ = pcm.channels;
+  clip->file_ = std::move(bytes);
   return clip;
+}
+
+std::shared_ptr<const ClipSamples> AudioClip::HeldSamples() const {
+  if (resident_) return resident_;
+  std::lock_guard lock(decodeLock_);
+  return decoded_.lock();
 }
 
 std::shared_ptr<const ClipSamples> AudioClip::Samples() const {
@@ -76,7 +87,9 @@ std::shared_ptr<const ClipSamples> AudioClip::Samples() const {
   std::string why;
   std::shared_ptr<const ClipSamples> samples;
   if (DecodeAny(file_, pcm, why)) {
-    samples = std::make_shared<const ClipSamples>(AudioResampler::ToStereo(pcm, MIXER_SAMPLE_RATE));
+    std::vector<float> stereo = AudioResampler::ToStereo(pcm, MIXER_SAMPLE_RATE);
+    stereo.resize(static_cast<size_t>(frames_) * 2);  // voices read exactly frames(); it is that long already
+    samples = std::make_shared<const ClipSamples>(std::move(stereo));
   } else {
     // The same bytes decoded when the clip was made; only memory can fail now.
     Log::Warning("Audio " + QuoteForLog(name_) + " no longer decodes (" + why + "); it plays silent");

@@ -54,6 +54,8 @@ class AudioClip {
   double length() const { return static_cast<double>(frames_) / MIXER_SAMPLE_RATE; }
   /// The samples, decoded now when no one holds them (any thread). Empty only when memory ran out.
   std::shared_ptr<const ClipSamples> Samples() const;
+  /// The samples when someone holds them decoded already, else null; never decodes.
+  std::shared_ptr<const ClipSamples> HeldSamples() const;
   /// True when the clip keeps only its file bytes between plays.
   bool IsCompressed() const { return !file_.empty(); }
   /// Rate and channel count of the file before conversion (for log lines and tools).

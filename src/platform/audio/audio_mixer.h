@@ -32,9 +32,6 @@ class AudioMixer {
   static constexpr int MAX_VOICES = 256;
   /// 5 ms: a volume change glides over this many frames instead of stepping (a step clicks).
   static constexpr int RAMP_FRAMES = 240;
-  /// Bytes of decoded songs kept after their voices end, most recently started first, so that a level
-  /// played again (or the next one on the same song) starts without decoding. Bounded, so memory stays flat.
-  static constexpr size_t KEEP_ALIVE_BYTES = 48u << 20;
 
   AudioMixer();
   ~AudioMixer();
@@ -44,8 +41,9 @@ class AudioMixer {
   // Main thread. Calls take effect at the next CommitFrame; reads answer as if they already had.
 
   /// Volume 0..1. `startFrame` is a frame of the clip (wrapped for a looping clip). Null voice (with a
-  /// warning) when all MAX_VOICES are busy or the clip is empty. A compressed clip not held decoded is
-  /// decoded here, so start the tracks of a song in one frame and they decode once and start together.
+  /// warning) when all MAX_VOICES are busy or the clip is empty. A compressed clip not held decoded starts
+  /// decoding on a worker thread; the next CommitFrame waits for every decode of its batch, so the tracks of
+  /// a song started in one frame decode side by side and still start on one sample.
   AudioVoice Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, int64_t startFrame = 0);
   /// Fades out over RAMP_FRAMES, then frees the voice. The handle reads as stopped at once.
   void Stop(AudioVoice voice);
@@ -116,6 +114,8 @@ class AudioMixer {
   };
 
   // What the mixing side last reported about a slot, read by the main thread.
+  struct Decodes;  // decodes in flight for plays not yet committed
+
   struct Published {
     std::atomic<uint64_t> status{0};  ///< generation << 32 | (epoch & 0xFFFFFF) << 8 | state
     std::atomic<int64_t> position{0};
@@ -144,7 +144,6 @@ class AudioMixer {
   void StartRamp(Voice& voice, float target);
   void MixVoice(Voice& voice, float* out, int frames);
   void Publish(uint32_t slot);
-  void KeepAlive(std::shared_ptr<const ClipSamples> samples);
 
   // Main side.
   std::vector<Slot> slots_;
@@ -152,7 +151,7 @@ class AudioMixer {
   std::vector<uint32_t> usedSlots_;  // indices of the slots in use, ascending
   float masterVolume_ = 1;
   std::vector<Command> pending_;
-  std::vector<std::shared_ptr<const ClipSamples>> keptAlive_;  // most recent first
+  std::unique_ptr<Decodes> decodes_;
 
   // Shared.
   std::mutex handOver_;

@@ -78,7 +78,7 @@ TEST(AudioMixer, LoopsStayOnTheSameSampleAndALateStartIsOffsetExactly) {
   EXPECT_EQ((late.Position(va) - late.Position(vc) + 997) % 997, 300);
 }
 
-TEST(AudioMixer, CompressedSongsDecodeOnPlayLoopInStepAndAreLetGoWithinTheBudget) {
+TEST(AudioMixer, CompressedSongsDecodeOnPlayLoopInStepAndAreLetGoWhenTheirVoicesEnd) {
   // A song kept compressed, decoded when played, against a decoded clip of the same length: every wrap of
   // both lands on the same output sample.
   const uint32_t frames = 48000 * 3 + 7;
@@ -110,23 +110,13 @@ TEST(AudioMixer, CompressedSongsDecodeOnPlayLoopInStepAndAreLetGoWithinTheBudget
   EXPECT_EQ(left, right);
   for (size_t k = 0; k < left.size(); ++k) EXPECT_EQ(left[k], static_cast<int64_t>(k * frames));
 
-  // Stopped, it stays decoded while the keep-alive has room, and is let go once newer songs fill it.
+  // Once its voices are done the decoded song goes; the clip is back to its file bytes.
   mixer.StopAll();
   mixer.CommitFrame();
   Render(mixer, 512);
+  EXPECT_FALSE(decoded.expired()) << "held until the mixing side has let go";
   mixer.CommitFrame();
   EXPECT_EQ(mixer.VoiceCount(), 0);
-  EXPECT_FALSE(decoded.expired());
-  const std::vector<uint8_t> longer = LongWav(48000 * 10);
-  const size_t songBytes = size_t{48000} * 10 * 2 * sizeof(float);
-  for (size_t played = 0; played <= vn::AudioMixer::KEEP_ALIVE_BYTES; played += songBytes) {
-    auto other = vn::AudioClip::LoadMemory(longer, "other", &error);
-    ASSERT_TRUE(other) << error;
-    mixer.Stop(mixer.Play(other, 1, false));
-    mixer.CommitFrame();
-    Render(mixer, 512);
-    mixer.CommitFrame();
-  }
   EXPECT_TRUE(decoded.expired());
   EXPECT_EQ(mixer.Position(vs), 0) << "the old handle reads as gone";
 }
