@@ -14,6 +14,7 @@
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/log.h"
+#include "platform/core/process_memory.h"
 #include "platform/time/frame_loop.h"
 
 namespace {
@@ -47,6 +48,7 @@ int RunHeadless(app::FlowDriver& driver, int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vn::ProcessMemory::ReturnLargeBlocksWhenFreed();
   CLI::App cli{"Vornelle - a music puzzle game"};
   cli.require_subcommand(0, 1);
   bool debug = false;

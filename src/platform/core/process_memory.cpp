@@ -5,6 +5,9 @@
 #if defined(__linux__)
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vn {
 
@@ -20,6 +23,13 @@ uint64_t ProcessMemory::ResidentBytes() {
   return static_cast<uint64_t>(resident) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 #else
   return 0;
+#endif
+}
+
+void ProcessMemory::ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  // A fixed threshold also turns off glibc's raising of it.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
 
