@@ -17,8 +17,8 @@ inline constexpr int MIXER_SAMPLE_RATE = 48000;
 using ClipSamples = std::vector<float>;
 
 /// Immutable sound: a name, a length and its samples. Short sounds hold their samples; long ones (songs) hold
-/// the file's bytes and are decoded again when played, the samples living only while a voice (or the
-/// mixer's keep-alive) holds them. Shared between threads: nothing observable changes after construction.
+/// the file's bytes and are decoded again when played, the samples living only while a voice holds them.
+/// Shared between threads: nothing observable changes after construction.
 class AudioClip {
  public:
   /// `stereoSamples` must already be interleaved stereo at MIXER_SAMPLE_RATE (an odd last value is dropped).
@@ -52,7 +52,8 @@ class AudioClip {
   int64_t frames() const { return frames_; }
   /// Seconds.
   double length() const { return static_cast<double>(frames_) / MIXER_SAMPLE_RATE; }
-  /// The samples, decoded now when no one holds them (any thread). Empty only when memory ran out.
+  /// The samples, decoded now when no one holds them (any thread); frames() long. Silence, with a
+  /// warning, should bytes that decoded when loaded not decode again.
   std::shared_ptr<const ClipSamples> Samples() const;
   /// The samples when someone holds them decoded already, else null; never decodes.
   std::shared_ptr<const ClipSamples> HeldSamples() const;
