@@ -210,7 +210,10 @@ void BallController::FixedUpdate() {
     isDoneMovePingPong = true;
     dir = -dir;
     if (autoRotate && !closedLine)
-      if (vn::GameObject* picture = trsAv.Get()) picture->transform.localScale.y = -picture->transform.localScale.y;
+      if (vn::GameObject* picture = trsAv.Get()) {
+        const vn::Vec3 s = picture->transform.LocalScale();
+        picture->transform.SetLocalScale({s.x, -s.y, s.z});
+      }
   }
   LineAccess::SetDistance(cursor, d);
 }
@@ -366,13 +369,13 @@ void BallController::StretchHead(float h) {
 void BallController::OnDrop() {
   try {
     vn::GameObject* go = gameObject();
-    const float y = go->transform.localPosition.y + 0.8f;
+    const float y = go->transform.LocalPosition().y + 0.8f;
     std::uniform_real_distribution<float> offset(-1.5f, 1.5f);
     vn::TweenEngine* engine = vn::TweenEngine::Current();
     const float dx = engine ? offset(engine->random()) : 0.0f;
     vn::Tweens::LocalMoveY(go, y, 0.25f).SetEase(vn::Ease::InBounce).SetTag(this);
     vn::Ref<BallController> self(this);
-    vn::Tweens::LocalMoveX(go, go->transform.localPosition.x + dx, 0.25f)
+    vn::Tweens::LocalMoveX(go, go->transform.LocalPosition().x + dx, 0.25f)
         .SetEase(vn::Ease::Linear)
         .SetTag(this)
         .OnComplete([self] {

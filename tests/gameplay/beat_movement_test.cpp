@@ -54,7 +54,7 @@ TEST_F(BeatMovementTest, OpenLineStopsExactlyAtBothEndsAndMirrorsThePicture) {
   BallController* b = Beat();
   ASSERT_FALSE(b->lineClosed);
   ASSERT_FALSE(b->closedLine) << "an autoRotate beat on an open line flips instead of turning";
-  const float startScale = b->trsAv->transform.localScale.y;
+  const float startScale = b->trsAv->transform.LocalScale().y;
   float maxD = 0;
   int bounces = 0;
   int lastDir = b->dir;
@@ -67,7 +67,7 @@ TEST_F(BeatMovementTest, OpenLineStopsExactlyAtBothEndsAndMirrorsThePicture) {
     if (b->dir != lastDir) {
       ++bounces;
       EXPECT_FLOAT_EQ(d, lastDir > 0 ? b->dis : 0.0f) << "clamped onto the end it reached";
-      EXPECT_FLOAT_EQ(b->trsAv->transform.localScale.y, bounces % 2 ? -startScale : startScale);
+      EXPECT_FLOAT_EQ(b->trsAv->transform.LocalScale().y, bounces % 2 ? -startScale : startScale);
       lastDir = b->dir;
     }
   }

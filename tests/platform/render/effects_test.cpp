@@ -60,11 +60,11 @@ TEST_F(EffectsTest, TrailKeepsOnlyTheLastSecondsAndRestartsWhenReenabled) {
   auto* trail = go->AddComponent<vn::TrailRenderer>();
   trail->time = 0.1f;
   for (int i = 0; i < 20; ++i) {
-    go->transform.localPosition = {0.1f * i, 0, 0};
+    go->transform.SetLocalPosition({0.1f * i, 0, 0});
     trail->Record(i * 0.01);
   }
   EXPECT_EQ(trail->PointCount(), 11u) << "points recorded in the last 0.1 s";
-  go->transform.localPosition = {5, 0, 0};
+  go->transform.SetLocalPosition({5, 0, 0});
   trail->emitting = false;
   trail->Record(0.5);
   EXPECT_EQ(trail->PointCount(), 0u) << "aged out, and nothing new while not emitting";
