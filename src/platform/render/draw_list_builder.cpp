@@ -57,7 +57,10 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& list, int width, int h
     if (a.z != b.z) return a.z > b.z;  // farther from the camera first
     return a.sequence < b.sequence;
   });
-  for (const Item& item : items_) item.renderer->AppendDraw(list, item.localToWorld);
+  for (const Item& item : items_) {
+    item.renderer->MarkDrawn();
+    item.renderer->AppendDraw(list, item.localToWorld);
+  }
 
   CanvasContext context{list.width, list.height, camera};
   // Copy first: a layer may register or unregister others while it draws.
