@@ -8,7 +8,6 @@
 #include "config/localizations_data_manager.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_base.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
@@ -90,16 +89,11 @@ void MCache::OnEnable() {
 }
 
 void MCache::OnDestroy() {
-  if (!IsRegistered()) return;
-  gInstance.Reset();
-  // What was filed there points into templates this cache kept alive.
-  GameResources::Instance().Clear();
+  if (IsRegistered()) gInstance.Reset();
 }
 
 void MCache::CreationPhase() {
   LoadNamed("sprite", "Textures/Masks", imgMasks);
-  if (IsRegistered())
-    for (const auto& [name, sprite] : imgMasks) GameResources::Instance().imgMasks.emplace(name, sprite);
 
   AvConfigManager::LoadAll();
 
@@ -108,12 +102,7 @@ void MCache::CreationPhase() {
 
   StartCoroutine(Loading());
 
-  if (const auto& turns = AvConfigManager::S_MusicLevelsConfig) {
-    const bool registered = IsRegistered();
-    turns->FileTurnsByLevel(musicLevelsData, [registered](const ::MusicLevelsData& data) {
-      if (registered) GameResources::Instance().musicLevelsData.emplace(data.id, data);
-    });
-  }
+  if (const auto& turns = AvConfigManager::S_MusicLevelsConfig) turns->FileTurnsByLevel(musicLevelsData);
 
   if (LocalizationsDataManager* texts = LocalizationsDataManager::Instance()) texts->Init();
 }
@@ -132,7 +121,7 @@ vn::Routine MCache::Loading() {
     if (entry.asset) imgIconLevels.emplace(ParseLevelId(entry.name), std::static_pointer_cast<vn::Sprite>(entry.asset));
   TakeNamed(preloader, "sprite", "Textures/Preview_Skin", imgItemsViewShop);
   for (auto& [name, item] : LoadAll<vn::GameObject>("prefab", "Prefabs/UIs/UIScreens/UIMainMenu/ScrollLevel")) {
-    if (item && levelsUItem.emplace(name, item.get()).second) templates_.push_back(item);
+    if (item && levelsUItem.emplace(name, item.get()).second) KeepTemplate(item);
   }
   TakeNamed(preloader, "audio", "Sounds/SFX", sfx);
   TakeNamed(preloader, "audio", "Sounds/MusicsBG", musicBG);
@@ -142,17 +131,11 @@ vn::Routine MCache::Loading() {
       vn::Log::Warning("MCache: beat template " + name + " has no beat component on its root; it is skipped");
       continue;
     }
-    if (playerBalls.emplace(ball->id, ball).second) templates_.push_back(root);
+    if (playerBalls.emplace(ball->id, ball).second) KeepTemplate(root);
   }
   LoadNamed("sprite", "Textures/Characters", imgBalls);
   TakeNamed(preloader, "sprite", "Textures/Shop", imgItemsShop);
   LoadNamed("material", "Materials", materials);
-  if (IsRegistered()) {
-    GameResources& shared = GameResources::Instance();
-    for (const auto& [name, clip] : sfx) shared.sfx.emplace(name, clip);
-    for (const auto& [id, ball] : playerBalls) shared.playerBalls.emplace(id, ball);
-    for (const auto& [name, material] : materials) shared.materials.emplace(name, material);
-  }
   co_await vn::EndOfFrame();
 
   loadDone = true;
@@ -165,7 +148,7 @@ void MCache::LoadLevelTemplates(const std::string& folder, std::map<int32_t, Lev
       vn::Log::Warning("MCache: level template " + folder + "/" + name + " has no LevelController on its root");
       continue;
     }
-    if (into.emplace(level->id, level).second) templates_.push_back(root);
+    if (into.emplace(level->id, level).second) KeepTemplate(root);
   }
 }
 
@@ -186,13 +169,6 @@ void MCache::AddSong(MusicData song) {
     vn::Log::Warning("MCache: the tracks of song " + std::to_string(song.id) + " (" + song.name +
                      ") differ in length (" + clip->name() + "); they will drift apart as they loop");
     break;
-  }
-  if (IsRegistered()) {
-    GameResources::Song shared;
-    shared.id = song.id;
-    shared.name = song.name;
-    shared.audios = song.audios;
-    GameResources::Instance().musicsData.emplace(shared.id, std::move(shared));
   }
   int32_t id = song.id;
   musicsData.emplace(id, std::move(song));

@@ -15,7 +15,6 @@
 #include "gameplay/auto_rotate.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -93,6 +92,8 @@ void SetObjectActive(const vn::Ref<vn::GameObject>& object, bool active) {
 }  // namespace
 
 GameController* GameController::Instance() { return gInstance.Get(); }
+
+MCacheData* GameController::Resources() const { return resources ? resources : MCache::Instance(); }
 
 void GameController::Reflect(vn::FieldTable<GameController>& f) {
   f.Field("uIEndGame", &GameController::uIEndGame)
@@ -528,7 +529,7 @@ void GameController::BuildBattleLevel(int level) {
   if (found == cache->Levels().end() || !found->second) return;
   // A level started in the moment after the menu came may find its packaged song still being decoded.
   if (cache->LocalMusicsPending()) cache->WaitForLocalMusics();
-  BallBase* ball = GameResources::Instance().GetBallTemplate(currentIdBall);
+  BallBase* ball = cache->GetBallTemplate(currentIdBall);
   LevelController* built = BuildLevelObject(*found->second, ball);
   if (!built) {
     vn::Log::Error("GameController: level " + std::to_string(level) + " could not be built");

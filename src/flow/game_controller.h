@@ -13,6 +13,8 @@
 #include "platform/tween/tween.h"
 #include "ui/e_screen_name.h"
 
+class MCacheData;
+
 namespace vn {
 class GameObject;
 }
@@ -44,6 +46,10 @@ class GameController : public vn::Behaviour {
 
   /// The registered controller, or null.
   static GameController* Instance();
+
+  /// What level play looks up by key. Null: the registered cache's; a test or tool sets its own.
+  MCacheData* resources = nullptr;
+  MCacheData* Resources() const;
 
   // Scene references.
   vn::Ref<UIEndGameController> uIEndGame;

@@ -5,10 +5,10 @@
 
 #include "audio/sound_controller.h"
 #include "config/config_variables.h"
+#include "config/m_cache_data.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_controller.h"
 #include "gameplay/e_tag_name.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/line_access.h"
 #include "gameplay/line_controller.h"
 #include "gameplay/line_hight_light.h"
@@ -50,6 +50,11 @@ VN_DEFINE_COMPONENT(LevelController)
 namespace {
 
 GameController* Game() { return GameController::Instance(); }
+// What level play looks up by key; null without a game controller.
+const MCacheData* Assets() {
+  GameController* game = Game();
+  return game ? game->Resources() : nullptr;
+}
 
 EGameStage Stage() {
   GameController* game = Game();
@@ -217,7 +222,8 @@ void LevelController::StartBallsAuto(std::vector<BallController*>& balls) {
 
 BallController* LevelController::SpawnBall(vn::TranslateCursor* translate, vn::RotateCursor* rotate, bool isAutoBeat) {
   int32_t templateId = isAutoBeat ? 10 : (Game() ? Game()->CurrentIdBall() : 1);
-  BallBase* prefab = GameResources::Instance().GetBallTemplate(templateId);
+  const MCacheData* assets = Assets();
+  BallBase* prefab = assets ? assets->GetBallTemplate(templateId) : nullptr;
   if (!prefab || !translate) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": no beat template with id " +
                    std::to_string(templateId) + (translate ? "" : " or no cursor on the line"));
@@ -323,12 +329,13 @@ void LevelController::FullBall() {
 
 void LevelController::PlayMuteAllBeat() {
   SoundController* sound = SoundController::Instance();
-  const MusicLevelsData* music = GameResources::Instance().GetMusicLevel(id);
+  const MCacheData* assets = Assets();
+  const MusicLevelsData* music = assets ? assets->GetMusicLevel(id) : nullptr;
   if (!music) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": no music-levels data; the level plays silent");
     return;
   }
-  const GameResources::Song* song = GameResources::Instance().GetSong(music->idMusic);
+  const MusicData* song = assets->GetSong(music->idMusic);
   if (!song) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": song " + std::to_string(music->idMusic) +
                    " is not loaded; the level plays silent");
@@ -339,14 +346,15 @@ void LevelController::PlayMuteAllBeat() {
 }
 
 void LevelController::PlayOnBeat() {
-  const MusicLevelsData* music = GameResources::Instance().GetMusicLevel(id);
+  const MCacheData* assets = Assets();
+  const MusicLevelsData* music = assets ? assets->GetMusicLevel(id) : nullptr;
   if (!music) return;  // reported when the tracks were started
   if (currentTurn < 0 || currentTurn >= static_cast<int32_t>(music->turns.size())) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": music-levels data has " +
                    std::to_string(music->turns.size()) + " turns, none for turn " + std::to_string(currentTurn));
     return;
   }
-  const GameResources::Song* song = GameResources::Instance().GetSong(music->idMusic);
+  const MusicData* song = assets->GetSong(music->idMusic);
   SoundController* sound = SoundController::Instance();
   for (int32_t beat : music->turns[currentTurn]) {
     if (song && (beat < 1 || beat > static_cast<int32_t>(song->audios.size()))) {
@@ -521,9 +529,10 @@ void LevelController::StartSkipTurn() {
 
 void LevelController::SynchronizeBall() {
   GameController* game = Game();
-  if (!game) return;
+  const MCacheData* assets = Assets();
+  if (!game || !assets) return;
   BallBase* skin = nullptr;
-  for (const auto& [key, prefab] : GameResources::Instance().playerBalls) {
+  for (const auto& [key, prefab] : assets->playerBalls) {
     vn::Log::Info("id " + std::to_string(game->CurrentIdBall()) + "->" + (prefab ? prefab->gameObject()->name : ""));
     if (prefab && prefab->id == game->CurrentIdBall()) skin = prefab;
   }

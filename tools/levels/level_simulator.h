@@ -16,6 +16,8 @@ class ResourceStore;
 }  // namespace vn
 class LevelController;
 
+class MCacheData;
+
 namespace levels {
 
 enum class ERunOutcome { NONE, WIN, LOSE };
@@ -109,6 +111,7 @@ class LevelSimulator {
  private:
   Options options_;
   std::unique_ptr<vn::ResourceStore> store_;
+  std::unique_ptr<MCacheData> registry_;  ///< what the runs look up: the beats and the level's song
   std::shared_ptr<vn::GameObject> template_;
   std::string source_;
 };
