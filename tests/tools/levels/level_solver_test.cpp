@@ -60,6 +60,22 @@ TEST(LevelSolverTest, SolvesWinnableFixturesAndTheStoredPausesWinAgain) {
   }
 }
 
+// Each simulator holds its own beats and songs: the levels tools run several in one process, and the end of
+// one must not take what another is still playing from.
+TEST(LevelSolverTest, ASimulatorKeepsItsBeatsAndSongWhenAnotherEnds) {
+  LevelSimulator kept;
+  ASSERT_TRUE(vntest::LoadFixture(kept, "one_turn"));
+  {
+    LevelSimulator other;
+    ASSERT_TRUE(vntest::LoadFixture(other, "mode_normal"));
+  }
+  levels::Solution s = LevelSolver(kept).Solve();
+  ASSERT_TRUE(s.solved) << s.reason;
+  levels::RunReport replay = LevelSolver::Replay(kept, s.taps);
+  EXPECT_EQ(replay.outcome, ERunOutcome::WIN);
+  EXPECT_TRUE(replay.errors.empty()) << replay.errors.front();
+}
+
 TEST(LevelSolverTest, ALevelThatCannotBeWonIsReportedSo) {
   // Both beats leave the ends of two crossing lines together and meet in the middle whenever they go.
   LevelSimulator sim;
