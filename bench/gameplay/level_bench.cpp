@@ -11,7 +11,7 @@
 #include "audio/sound_controller.h"
 #include "config/m_cache_data.h"
 #include "flow/game_controller.h"
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "platform/audio/audio_clip.h"

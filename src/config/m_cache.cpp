@@ -6,9 +6,8 @@
 
 #include "config/av_config_manager.h"
 #include "config/localizations_data_manager.h"
-#include "flow/game_controller.h"
-#include "gameplay/ball_base.h"
-#include "gameplay/level_controller.h"
+#include "config/i_cache_template.h"
+#include "config/i_startup_logo.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
@@ -16,6 +15,7 @@
 #include "platform/resources/resource_preloader.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
 
 namespace {
 
@@ -109,10 +109,11 @@ void MCache::CreationPhase() {
 
 vn::Routine MCache::Loading() {
   if (const auto& hints = AvConfigManager::S_HintSkillConfig) hints->FileHintsByLevel(hintsSkillData);
-  LoadLevelTemplates("Prefabs/Levels", levels);
+  LoadTemplates("Prefabs/Levels", ICacheTemplate::EKind::LEVEL);
   co_await vn::WaitForSeconds(0.18f);
 
-  if (GameController* game = GameController::Instance()) game->HideLogo();
+  vn::Scene* scene = gameObject()->scene();
+  if (IStartupLogo* logo = scene ? scene->FindObjectOfType<IStartupLogo>(true) : nullptr) logo->HideLogo();
   // The maps are still filled in the order below, each from the list a plain load of its folder gives.
   vn::ResourcePreloader preloader(vn::ResourceStore::Instance().Root());
   for (const char* folder : SPRITE_FOLDERS) preloader.Start("sprite", folder);
@@ -125,14 +126,7 @@ vn::Routine MCache::Loading() {
   }
   TakeNamed(preloader, "audio", "Sounds/SFX", sfx);
   TakeNamed(preloader, "audio", "Sounds/MusicsBG", musicBG);
-  for (auto& [name, root] : LoadAll<vn::GameObject>("prefab", "Prefabs/Players/PlayerBalls")) {
-    BallBase* ball = root ? root->GetComponent<BallBase>() : nullptr;
-    if (!ball) {
-      vn::Log::Warning("MCache: beat template " + name + " has no beat component on its root; it is skipped");
-      continue;
-    }
-    if (playerBalls.emplace(ball->id, ball).second) KeepTemplate(root);
-  }
+  LoadTemplates("Prefabs/Players/PlayerBalls", ICacheTemplate::EKind::BEAT);
   LoadNamed("sprite", "Textures/Characters", imgBalls);
   TakeNamed(preloader, "sprite", "Textures/Shop", imgItemsShop);
   LoadNamed("material", "Materials", materials);
@@ -141,14 +135,15 @@ vn::Routine MCache::Loading() {
   loadDone = true;
 }
 
-void MCache::LoadLevelTemplates(const std::string& folder, std::map<int32_t, LevelController*>& into) {
+void MCache::LoadTemplates(const std::string& folder, ICacheTemplate::EKind kind) {
   for (auto& [name, root] : LoadAll<vn::GameObject>("prefab", folder)) {
-    LevelController* level = root ? root->GetComponent<LevelController>() : nullptr;
-    if (!level) {
-      vn::Log::Warning("MCache: level template " + folder + "/" + name + " has no LevelController on its root");
-      continue;
-    }
-    if (into.emplace(level->id, level).second) KeepTemplate(root);
+    ICacheTemplate* main = root ? root->GetComponent<ICacheTemplate>() : nullptr;
+    const auto filed = main ? main->FileIn(*this, kind) : ICacheTemplate::EFiled::NOT_THIS_KIND;
+    if (filed == ICacheTemplate::EFiled::FILED) KeepTemplate(root);
+    if (filed != ICacheTemplate::EFiled::NOT_THIS_KIND) continue;
+    const bool beat = kind == ICacheTemplate::EKind::BEAT;
+    vn::Log::Warning(std::string("MCache: ") + (beat ? "beat" : "level") + " template " + folder + "/" + name +
+                     " has no " + (beat ? "beat component" : "LevelController") + " on its root; it is skipped");
   }
 }
 
@@ -159,7 +154,7 @@ std::map<int32_t, LevelController*>& MCache::LevelsHint() {
 
 void MCache::loadHint() {
   loadHintDone = true;
-  LoadLevelTemplates("Prefabs/Levels Hint", levelsHint);
+  LoadTemplates("Prefabs/Levels Hint", ICacheTemplate::EKind::LEVEL_HINT);
 }
 
 void MCache::AddSong(MusicData song) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/i_cache_template.h"
 #include "config/m_cache_data.h"
 #include "platform/scene/behaviour.h"
 #include "player/user_data.h"
@@ -84,8 +85,8 @@ class MCache : public vn::Behaviour, public MCacheData {
   void CreationPhase();
   vn::Routine Loading();
   void AddSong(MusicData song);
-  /// Level templates of `folder` into `into` by their id; first wins.
-  void LoadLevelTemplates(const std::string& folder, std::map<int32_t, LevelController*>& into);
+  /// Templates of `folder` into the map of their kind by their id; first wins.
+  void LoadTemplates(const std::string& folder, ICacheTemplate::EKind kind);
   bool IsRegistered() const;
 
   bool created_ = false;

@@ -7,8 +7,8 @@
 
 #include "config/item_shop_row.h"
 #include "config/music_data.h"
-#include "gameplay/hint_skill_data.h"
-#include "gameplay/music_levels_data.h"
+#include "config/hint_skill_data.h"
+#include "config/music_levels_data.h"
 
 namespace vn {
 class AudioClip;

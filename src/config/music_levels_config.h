@@ -5,7 +5,7 @@
 
 #include "config/g_config_data_table.h"
 #include "config/music_level_row.h"
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 
 /// Level turns, from "Datas/music_levels_config". Key: ID_LEVEL.
 class MusicLevelsConfig : public GConfigDataTable<MusicLevelRow> {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "config/i_startup_logo.h"
 #include "flow/e_end_game_stage.h"
 #include "flow/e_game_mode.h"
 #include "flow/e_game_stage.h"
@@ -41,7 +42,7 @@ struct ItemShopRow;
 /// The hub of the game, reached through Instance(): the start-up after the resource cache has loaded, the
 /// game stage, the current level and skin, navigation between screens, the notification popups, and the life
 /// of one level from its start to its result. Every screen and popup reference is scene data.
-class GameController : public vn::Behaviour {
+class GameController : public vn::Behaviour, public IStartupLogo {
   VN_COMPONENT(GameController, vn::Behaviour)
 
   /// The registered controller, or null.
@@ -121,7 +122,7 @@ class GameController : public vn::Behaviour {
   vn::Routine BeginGame(std::function<void()> complete);
   void OnCustomStart();
   /// The resource cache calls it once its first loading step is done.
-  void HideLogo();
+  void HideLogo() override;
   void ReInit();
   /// The main menu is up and the sign-in attempt has been answered.
   bool StartupDone() const { return startupDone_; }

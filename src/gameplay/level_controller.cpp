@@ -50,6 +50,15 @@ VN_DEFINE_COMPONENT(LevelController)
 namespace {
 
 GameController* Game() { return GameController::Instance(); }
+}  // namespace
+
+ICacheTemplate::EFiled LevelController::FileIn(MCacheData& cache, EKind kind) {
+  if (kind == EKind::BEAT) return EFiled::NOT_THIS_KIND;
+  auto& into = kind == EKind::LEVEL ? cache.levels : cache.levelsHint;
+  return into.emplace(id, this).second ? EFiled::FILED : EFiled::TAKEN;
+}
+
+namespace {
 // What level play looks up by key; null without a game controller.
 const MCacheData* Assets() {
   GameController* game = Game();

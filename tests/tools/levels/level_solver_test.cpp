@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 #include "gameplay/level_controller.h"
 #include "levels/level_solver.h"
 #include "tools/levels/fixture_levels.h"
