@@ -128,6 +128,7 @@ VN_DEFINE_COMPONENT(GameController)
 
 void GameController::Awake() {
   if (!gInstance) gInstance = this;
+  ILevelHost::Register(this, this);
 }
 
 void GameController::Start() {
@@ -138,6 +139,7 @@ void GameController::Start() {
 void GameController::OnDestroy() {
   vn::Tweens::Kill(this);
   if (gInstance.Get() == this) gInstance.Reset();
+  ILevelHost::Unregister(this);
 }
 
 vn::Routine GameController::BeginGame(std::function<void()> complete) {

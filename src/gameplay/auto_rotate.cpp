@@ -1,8 +1,8 @@
 #include "gameplay/auto_rotate.h"
 
-#include "flow/game_controller.h"
-#include "gameplay/ball_base.h"
 #include "config/m_cache_data.h"
+#include "gameplay/ball_base.h"
+#include "gameplay/i_level_host.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/field_table.h"
@@ -17,7 +17,7 @@ void AutoRotate::OnEnable() { UpdateThis(); }
 
 void AutoRotate::UpdateThis() {
   try {
-    GameController* game = GameController::Instance();
+    ILevelHost* game = ILevelHost::Instance();
     const MCacheData* assets = game ? game->Resources() : nullptr;
     if (!assets) return;
     BallBase* skin = assets->GetBallTemplate(game->CurrentIdBall());

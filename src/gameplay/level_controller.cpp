@@ -6,9 +6,9 @@
 #include "audio/sound_controller.h"
 #include "config/config_variables.h"
 #include "config/m_cache_data.h"
-#include "flow/game_controller.h"
 #include "gameplay/ball_controller.h"
 #include "gameplay/e_tag_name.h"
+#include "gameplay/i_level_host.h"
 #include "gameplay/line_access.h"
 #include "gameplay/line_controller.h"
 #include "gameplay/line_hight_light.h"
@@ -49,7 +49,7 @@ VN_DEFINE_COMPONENT(LevelController)
 
 namespace {
 
-GameController* Game() { return GameController::Instance(); }
+ILevelHost* Game() { return ILevelHost::Instance(); }
 }  // namespace
 
 ICacheTemplate::EFiled LevelController::FileIn(MCacheData& cache, EKind kind) {
@@ -61,12 +61,12 @@ ICacheTemplate::EFiled LevelController::FileIn(MCacheData& cache, EKind kind) {
 namespace {
 // What level play looks up by key; null without a game controller.
 const MCacheData* Assets() {
-  GameController* game = Game();
+  ILevelHost* game = Game();
   return game ? game->Resources() : nullptr;
 }
 
 EGameStage Stage() {
-  GameController* game = Game();
+  ILevelHost* game = Game();
   return game ? game->CurrentGameStage() : EGameStage::PRE;
 }
 
@@ -266,7 +266,7 @@ BallController* LevelController::SpawnBall(vn::TranslateCursor* translate, vn::R
 void LevelController::TouchInScreenToSpawnNextBall(bool isDraft) {
   vn::Log::Debug("LevelController TouchInScreenToSpawnNextBall");
   if (shadowSkillOn) return;
-  GameController* game = Game();
+  ILevelHost* game = Game();
   if (!game || game->CurrentGameStage() != EGameStage::PLAYING || currentTurn >= TurnCount() || isLevelHint ||
       game->CurrentPopupType() != EPopupName::NONE)
     return;
@@ -279,7 +279,7 @@ void LevelController::TouchInScreenToSpawnNextBall(bool isDraft) {
 void LevelController::StartCurrentTurn(bool isDraft) {
   if (!isDraft) {
     PlayOnBeat();
-    if (GameController* game = Game()) game->UpdateBoardNextBall(currentTurn);
+    if (ILevelHost* game = Game()) game->UpdateBoardNextBall(currentTurn);
   }
   std::vector<BallController*> created;
   SpawnLinesInTurn(nextTurnPointIndex, [&](vn::TranslateCursor* translate, vn::RotateCursor* rotate) {
@@ -333,7 +333,7 @@ void LevelController::IncreaseCurrentTurn() {
 
 void LevelController::FullBall() {
   isFullBall = true;
-  if (GameController* game = Game()) game->UnInteractableToolTip();
+  if (ILevelHost* game = Game()) game->UnInteractableToolTip();
 }
 
 void LevelController::PlayMuteAllBeat() {
@@ -396,7 +396,7 @@ void LevelController::HideAllPointSpawnBall(bool /*isAutoHide*/) {
 }
 
 void LevelController::ShowAndCountDownToWin() {
-  GameController* game = Game();
+  ILevelHost* game = Game();
   if (Stage() == EGameStage::END_GAME) return;
   isCountingDownToWin = true;
   if (game) {
@@ -412,7 +412,7 @@ void LevelController::StartCountWin() { StartCoroutine(CountDownToWin()); }
 
 vn::Routine LevelController::CountDownToWin() {
   for (;;) {
-    if (GameController* game = Game()) game->UpdateTimeCounter(timeWin);
+    if (ILevelHost* game = Game()) game->UpdateTimeCounter(timeWin);
     co_await vn::WaitForSeconds(1.0f);
     timeWin -= 1;
     if (!isFullBall) {
@@ -420,7 +420,7 @@ vn::Routine LevelController::CountDownToWin() {
       co_return;
     }
     isCountingDownToWin = true;
-    GameController* game = Game();
+    ILevelHost* game = Game();
     if (timeWin > 0) {
       if (Stage() == EGameStage::END_GAME) {
         if (game) game->ShowEndGame(EEndGameStage::LOSE);
@@ -441,7 +441,7 @@ vn::Routine LevelController::CountDownToWin() {
 }
 
 void LevelController::StopCountWin() {
-  if (GameController* game = Game()) game->HideTimeCounter();
+  if (ILevelHost* game = Game()) game->HideTimeCounter();
   isFullBall = false;
 }
 
@@ -499,7 +499,7 @@ void LevelController::ClearAllBallDraft() {
   bool anyCaptain = std::any_of(ballsActive.begin(), ballsActive.end(),
                                 [](const vn::Ref<BallController>& b) { return b && b->isCaptainBall_V2; });
   if (!anyCaptain) hasCaptainBall = false;
-  if (GameController* game = Game()) game->ShowBtnShadown();
+  if (ILevelHost* game = Game()) game->ShowBtnShadown();
 }
 
 void LevelController::BallDraftToLive() {
@@ -507,7 +507,7 @@ void LevelController::BallDraftToLive() {
   --currentTurn;
   PlayOnBeat();
   ++currentTurn;
-  if (GameController* game = Game()) game->UpdateBoardNextBall(currentTurn - 1);
+  if (ILevelHost* game = Game()) game->UpdateBoardNextBall(currentTurn - 1);
   for (const auto& ball : ballsActiveDraft) {
     BallController* b = ball.Get();
     if (!b) continue;
@@ -517,7 +517,7 @@ void LevelController::BallDraftToLive() {
     ballsActive.push_back(ball);
   }
   ballsActiveDraft.clear();
-  if (GameController* game = Game()) game->ShowBtnShadown();
+  if (ILevelHost* game = Game()) game->ShowBtnShadown();
   if (currentTurn == TurnCount()) FullBall();
 }
 
@@ -531,13 +531,13 @@ void LevelController::SkipTurn() {
 
 void LevelController::StartSkipTurn() {
   PlayOnBeat();
-  if (GameController* game = Game()) game->UpdateBoardNextBall(currentTurn);
+  if (ILevelHost* game = Game()) game->UpdateBoardNextBall(currentTurn);
   HideAllPointSpawnBall(false);
   IncreaseAndShowNextPoint();
 }
 
 void LevelController::SynchronizeBall() {
-  GameController* game = Game();
+  ILevelHost* game = Game();
   const MCacheData* assets = Assets();
   if (!game || !assets) return;
   BallBase* skin = nullptr;

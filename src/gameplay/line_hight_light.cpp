@@ -2,7 +2,7 @@
 
 #include "config/config_variables.h"
 #include "config/m_cache_data.h"
-#include "flow/game_controller.h"
+#include "gameplay/i_level_host.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/field_table.h"
@@ -21,7 +21,7 @@ void LineHightLight::OnCustomStart() {
   mask = maskObject;
   if (lineType != ELineType::LINE) maskObject->SetActive(false);
   auto* picture = maskObject->AddComponent<vn::SpriteRenderer>();
-  GameController* game = GameController::Instance();
+  ILevelHost* game = ILevelHost::Instance();
   const MCacheData* assets = game ? game->Resources() : nullptr;
   auto place = [&](const char* sprite, vn::Vec3 scale, bool resetRotation) {
     picture->sprite = assets ? assets->GetMask(sprite) : nullptr;
@@ -64,7 +64,7 @@ void LineHightLight::HideMask() {
 }
 
 void LineHightLight::SetMaterial(const char* name) {
-  GameController* game = GameController::Instance();
+  ILevelHost* game = ILevelHost::Instance();
   const MCacheData* assets = game ? game->Resources() : nullptr;
   std::shared_ptr<vn::Material> material = assets ? assets->GetMaterial(name) : nullptr;
   if (auto* own = GetComponent<vn::LineRenderer>()) own->material = material;
