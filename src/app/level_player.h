@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "flow/e_end_game_stage.h"
-#include "flow/e_game_mode.h"
+#include "gameplay/e_end_game_stage.h"
+#include "gameplay/e_game_mode.h"
 
 namespace vn {
 class FrameLoop;

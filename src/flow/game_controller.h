@@ -5,10 +5,10 @@
 #include <string>
 
 #include "config/i_startup_logo.h"
-#include "flow/e_end_game_stage.h"
-#include "flow/e_game_mode.h"
-#include "flow/e_game_stage.h"
 #include "flow/e_popup_name.h"
+#include "gameplay/e_end_game_stage.h"
+#include "gameplay/e_game_mode.h"
+#include "gameplay/e_game_stage.h"
 #include "gameplay/i_level_host.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object.h"
@@ -107,7 +107,8 @@ class GameController : public vn::Behaviour, public IStartupLogo, public ILevelH
   EGameMode GameMode() const override { return gameMode; }
   EEndGameStage EEndGame() const { return eEndGame; }
   EEndGameStage CheckEndGameStage() const { return eEndGame; }
-  EPopupName CurrentPopupType() const override { return currentPopupType; }
+  bool IsPopupOpen() const override { return currentPopupType != EPopupName::NONE; }
+  EPopupName CurrentPopupType() const { return currentPopupType; }
   void SetCurrentPopupType(EPopupName popup) { currentPopupType = popup; }
   EScreenName CurrentScreenType() const { return currentScreenTye; }
   void SetCurrentScreenType(EScreenName screen) { currentScreenTye = screen; }

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "flow/e_end_game_stage.h"
-#include "flow/e_game_mode.h"
-#include "flow/e_game_stage.h"
-#include "flow/e_popup_name.h"
+#include "gameplay/e_end_game_stage.h"
+#include "gameplay/e_game_mode.h"
+#include "gameplay/e_game_stage.h"
 
 class MCacheData;
 namespace vn {
@@ -24,7 +23,8 @@ class ILevelHost {
   /// What level play looks up by key; null when nothing is loaded.
   virtual MCacheData* Resources() const = 0;
   virtual EGameStage CurrentGameStage() const = 0;
-  virtual EPopupName CurrentPopupType() const = 0;
+  /// A popup is up: taps go to it, not to the level.
+  virtual bool IsPopupOpen() const = 0;
   virtual EGameMode GameMode() const = 0;
   virtual int32_t CurrentIdBall() const = 0;
 

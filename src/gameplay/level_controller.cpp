@@ -268,7 +268,7 @@ void LevelController::TouchInScreenToSpawnNextBall(bool isDraft) {
   if (shadowSkillOn) return;
   ILevelHost* game = Game();
   if (!game || game->CurrentGameStage() != EGameStage::PLAYING || currentTurn >= TurnCount() || isLevelHint ||
-      game->CurrentPopupType() != EPopupName::NONE)
+      game->IsPopupOpen())
     return;
   if (SoundController* sound = SoundController::Instance()) sound->PlayEffect(EIDSoundEffect::Release_Beat, -1, 1);
   if (isDraft) indexDraftCurrentTurn = currentTurn;

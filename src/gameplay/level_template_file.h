@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/e_game_mode.h"
+#include "gameplay/e_game_mode.h"
 
 class MCacheData;
 namespace vn {

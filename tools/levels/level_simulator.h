@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "flow/e_game_mode.h"
+#include "gameplay/e_game_mode.h"
 #include "platform/core/math.h"
 
 namespace vn {
