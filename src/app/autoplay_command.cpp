@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -19,7 +22,7 @@
 #include "config/config_variables.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
-#include "gameplay/turn_text_parser.h"
+#include "config/turn_text_parser.h"
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/process_memory.h"
@@ -108,7 +111,7 @@ int RunFlowLevel(int level, const std::vector<double>* taps, double timeout) {
   vn::GameHost host(headless);
   app::FlowDriver driver(host);
   std::string error;
-  if (!driver.LoadScene(&error) || !driver.RunStartup(kStartupLimit, &error)) {
+  if (!driver.StartGame(kStartupLimit, &error)) {
     std::fprintf(stderr, "autoplay: %s\n", error.c_str());
     return 2;
   }
@@ -123,8 +126,12 @@ int RunCampaign(const AutoplayOptions& options) {
   bool temporary = folder.empty();
   std::error_code ec;
   if (temporary) {
-    folder = fs::temp_directory_path() / ("vornelle_campaign_" + std::to_string(::getpid()));
-    fs::remove_all(folder, ec);
+    std::string name = (fs::temp_directory_path() / "vornelle-campaign-XXXXXX").string();
+    if (!::mkdtemp(name.data())) {
+      std::fprintf(stderr, "autoplay: cannot make a temporary folder: %s\n", std::strerror(errno));
+      return 2;
+    }
+    folder = name;
   }
   fs::create_directories(folder, ec);
   vn::PersistentData::SetRoot(folder.string());
@@ -139,7 +146,7 @@ int RunCampaign(const AutoplayOptions& options) {
     vn::GameHost host(headless);
     app::FlowDriver driver(host);
     std::string error;
-    if (!driver.LoadScene(&error) || !driver.RunStartup(kStartupLimit, &error)) {
+    if (!driver.StartGame(kStartupLimit, &error)) {
       std::fprintf(stderr, "autoplay: %s\n", error.c_str());
       return 2;
     }

@@ -15,7 +15,7 @@ class LevelSkillsTest : public LevelFixture {
   std::shared_ptr<vn::Sprite> SkinSprite(int id) {
     auto sprite = std::make_shared<vn::Sprite>();
     sprite->name = "skin_" + std::to_string(id);
-    GameResources::Instance().playerBalls.at(id)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
+    registry.playerBalls.at(id)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
         sprite;
     return sprite;
   }
@@ -31,7 +31,7 @@ TEST_F(LevelSkillsTest, HintLevelSitsInFrontAndDressesOnlyTheUnlistedAutoBeatsIn
     l.lineBallsAuto = {1, 2};
     l.lineBallsAutoForHint = {1};
   }));
-  EXPECT_FLOAT_EQ(level->transform().localPosition.z, -5.5f);
+  EXPECT_FLOAT_EQ(level->transform().LocalPosition().z, -5.5f);
   EXPECT_FALSE(level->trsBG->activeSelf());
   ASSERT_EQ(level->autoBallsActive.size(), 2u);
   EXPECT_NE(PictureOf(level->autoBallsActive[0].Get()), skin.get()) << "line 1 is a real obstacle";
