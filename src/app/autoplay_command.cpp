@@ -22,7 +22,7 @@
 #include "config/config_variables.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
-#include "gameplay/turn_text_parser.h"
+#include "config/turn_text_parser.h"
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/storage/persistent_data.h"

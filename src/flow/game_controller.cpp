@@ -15,7 +15,6 @@
 #include "gameplay/auto_rotate.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -94,6 +93,8 @@ void SetObjectActive(const vn::Ref<vn::GameObject>& object, bool active) {
 
 GameController* GameController::Instance() { return gInstance.Get(); }
 
+MCacheData* GameController::Resources() const { return resources ? resources : MCache::Instance(); }
+
 void GameController::Reflect(vn::FieldTable<GameController>& f) {
   f.Field("uIEndGame", &GameController::uIEndGame)
       .Field("uIBattleGame", &GameController::uIBattleGame)
@@ -127,6 +128,7 @@ VN_DEFINE_COMPONENT(GameController)
 
 void GameController::Awake() {
   if (!gInstance) gInstance = this;
+  ILevelHost::Register(this, this);
 }
 
 void GameController::Start() {
@@ -137,6 +139,7 @@ void GameController::Start() {
 void GameController::OnDestroy() {
   vn::Tweens::Kill(this);
   if (gInstance.Get() == this) gInstance.Reset();
+  ILevelHost::Unregister(this);
 }
 
 vn::Routine GameController::BeginGame(std::function<void()> complete) {
@@ -528,7 +531,7 @@ void GameController::BuildBattleLevel(int level) {
   if (found == cache->Levels().end() || !found->second) return;
   // A level started in the moment after the menu came may find its packaged song still being decoded.
   if (cache->LocalMusicsPending()) cache->WaitForLocalMusics();
-  BallBase* ball = GameResources::Instance().GetBallTemplate(currentIdBall);
+  BallBase* ball = cache->GetBallTemplate(currentIdBall);
   LevelController* built = BuildLevelObject(*found->second, ball);
   if (!built) {
     vn::Log::Error("GameController: level " + std::to_string(level) + " could not be built");

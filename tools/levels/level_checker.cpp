@@ -5,10 +5,10 @@
 #include <set>
 
 #include "config/config_variables.h"
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/line_hight_light.h"
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 #include "levels/hint_level_builder.h"
 #include "levels/level_solver.h"
 #include "platform/core/log_capture.h"

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/m_cache_data.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "gameplay/line_access.h"
@@ -182,18 +182,15 @@ const char* OutcomeName(ERunOutcome outcome) {
   return "NONE";
 }
 
-LevelSimulator::LevelSimulator() = default;
-LevelSimulator::~LevelSimulator() {
-  template_.reset();
-  GameResources::Instance().Clear();
-}
+LevelSimulator::LevelSimulator() : registry_(std::make_unique<MCacheData>()) {}
+LevelSimulator::~LevelSimulator() = default;
 
 bool LevelSimulator::LoadBeats(const std::string& root, const std::string& folder, std::string* error) {
-  GameResources::Instance().Clear();
+  registry_ = std::make_unique<MCacheData>();
   store_ = std::make_unique<vn::ResourceStore>(root);
-  LevelTemplateFile::LoadBeatTemplates(*store_, folder);
+  LevelTemplateFile::LoadBeatTemplates(*store_, folder, *registry_);
   for (int id : {options_.skin, 10})
-    if (!GameResources::Instance().GetBallTemplate(id)) {
+    if (!registry_->GetBallTemplate(id)) {
       *error = "no beat template with id " + std::to_string(id) + " in " + root + "/" + folder;
       return false;
     }
@@ -220,7 +217,7 @@ bool LevelSimulator::SetLevel(const nlohmann::json& prefab, const std::string& s
 void LevelSimulator::SetMusic(int idMusic, const std::vector<std::vector<int32_t>>& turns, int tracks) {
   LevelController* level = Template();
   if (!level) return;
-  GameResources& resources = GameResources::Instance();
+  MCacheData& resources = *registry_;
   MusicLevelsData row;
   row.id = level->id;
   row.idMusic = idMusic;
@@ -229,9 +226,7 @@ void LevelSimulator::SetMusic(int idMusic, const std::vector<std::vector<int32_t
   resources.musicLevelsData.emplace(row.id, std::move(row));
   // Silent tracks: only their number matters here (nothing plays them headless).
   static const auto silence = std::make_shared<vn::AudioClip>("silence", std::vector<float>(2, 0.0f));
-  GameResources::Song song;
-  song.id = idMusic;
-  song.name = "song " + std::to_string(idMusic);
+  MusicData song(idMusic, "song " + std::to_string(idMusic), {});
   song.audios.assign(static_cast<size_t>(std::max(tracks, 0)), silence);
   resources.musicsData.erase(idMusic);
   resources.musicsData.emplace(idMusic, std::move(song));
@@ -288,11 +283,12 @@ RunReport LevelSimulator::Run(const RunRequest& request) const {
 
     vn::GameObject* root = scene.CreateObject("GameController");
     auto* game = root->AddComponent<GameController>();
+    game->resources = registry_.get();
     game->gameMode = options_.mode;
     game->SetCurrentIdBall(options_.skin);
     game->SetCurrentGameStage(EGameStage::PLAYING);
     LevelController* level =
-        game->BuildLevelObject(*original, GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+        game->BuildLevelObject(*original, registry_->GetBallTemplate(game->CurrentIdBall()));
     if (!level) {
       vn::Log::RemoveSink(sink);
       report.errors = std::move(errors);
