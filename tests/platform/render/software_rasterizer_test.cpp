@@ -124,6 +124,49 @@ TEST(SoftwareRasterizer, RotatedScaledQuadCoversItsDiamondOnly) {
   EXPECT_TRUE(Near(img.GetPixel(50, 50), Color::White()));
 }
 
+TEST(SoftwareRasterizer, AxisAlignedPathMatchesTheTwoTrianglePath) {
+  // A corner nudged by a fraction of the path's tolerance sends the same quad through the triangles; the
+  // picture may differ only by that nudge. Off-grid edges, a uv sub-rect and see-through texels and tint
+  // exercise borders, sampling and blending on both paths.
+  auto tex = std::make_shared<vn::Texture>(6, 5, "cells");
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) tex->SetPixel(x, y, Color{x / 5.0f, y / 4.0f, (x + y) % 2 ? 1.0f : 0.2f, (x + y) % 3 ? 1.0f : 0.4f});
+  struct Case {
+    bool textured, flipX, flipY;
+    Color tint;
+    const char* why;
+  } cases[] = {
+      {true, false, false, Color::White(), "texture as it is"},
+      {true, true, false, Color::White(), "mirrored left to right"},
+      {true, false, true, Color{1, 0.5f, 0.5f, 0.6f}, "upside down, tinted and see-through"},
+      {false, true, true, Color{0.2f, 0.9f, 0.4f, 0.8f}, "plain colour"},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&](float nudge) {
+      vn::DrawQuad q;
+      if (c.textured) q.texture = tex;
+      q.uv = Rect{1 / 6.0f, 1 / 5.0f, 4 / 6.0f, 3 / 5.0f};
+      q.tint = c.tint;
+      q.flipX = c.flipX;
+      q.flipY = c.flipY;
+      q.corners[0] = {20.3f, 30.7f};
+      q.corners[1] = {80.6f, 30.7f + nudge};
+      q.corners[2] = {80.6f, 71.2f};
+      q.corners[3] = {20.3f, 71.2f};
+      DrawList list = SmallList();
+      list.clearColor = Color{0.1f, 0.2f, 0.3f, 1};
+      list.AddQuad(DrawSpace::Screen, q);
+      return Render(list);
+    };
+    const vn::Texture direct = draw(0), triangles = draw(0.004f);
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(direct.Row(y)[x * 4 + k] - triangles.Row(y)[x * 4 + k]));
+    EXPECT_LE(worst, 2) << c.why;
+  }
+}
+
 TEST(SoftwareRasterizer, ClipRectsCutAndNestAndPop) {
   DrawList list = SmallList();
   list.PushClip(DrawSpace::Screen, Rect{0, 0, 50, 100});
