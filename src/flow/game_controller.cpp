@@ -16,6 +16,7 @@
 #include "gameplay/ball_base.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/level_controller.h"
+#include "platform/audio/clip_prefetch.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/device/url_opener.h"
@@ -541,6 +542,12 @@ void GameController::BuildBattleLevel(int level) {
     battle->SetUpTurn(built->TurnCount());
     battle->UpdateTextShowCurrentLevel(currentLevel);
   }
+  // Songs are kept compressed: decode this level's tracks now, on workers, so the first tap finds them ready.
+  if (const ::MusicLevelsData* music = cache->GetMusicLevel(level))
+    if (const MusicData* song = cache->GetSong(music->idMusic)) {
+      if (!songAhead_) songAhead_ = std::make_shared<vn::ClipPrefetch>();
+      songAhead_->Hold(song->Audios());
+    }
   auto& hints = cache->LevelsHint();
   auto hint = hints.find(level);
   if (hint != hints.end() && hint->second) {
@@ -573,6 +580,7 @@ void GameController::ClearOldLevel() {
   // A start still waiting to build would otherwise add a second level next to the next one.
   pendingBuild_.Kill();
   if (LevelController* level = objLevel.Get()) vn::Destroy(level->gameObject());
+  if (songAhead_) songAhead_->Clear();
   objLevel.Reset();
   objLevelHint.Reset();
 }

@@ -18,6 +18,7 @@
 class MCacheData;
 
 namespace vn {
+class ClipPrefetch;
 class GameObject;
 }
 class AutoRotate;
@@ -231,5 +232,6 @@ class GameController : public vn::Behaviour, public IStartupLogo, public ILevelH
   void DecideRate();
 
   vn::Tween pendingBuild_;  ///< the level build waiting after GotoBattleGame
+  std::shared_ptr<vn::ClipPrefetch> songAhead_;  ///< the running level's song, decoded ahead of its first tap
   bool startupDone_ = false;
 };

@@ -368,13 +368,8 @@ void SoftwareRasterizer::Band::Blend(int x, int y, Color c, float coverage) {
 void SoftwareRasterizer::Band::DrawQuadCmd(const DrawQuad& q, const Affine2& m) {
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = m.Apply(q.corners[i]);
-<<<<<<< HEAD
-  // Local coordinates (s right, t down) of the four corners.
-  static constexpr Vec2 ST[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   // A picture whose PNG data would not decode draws nothing rather than a box of its tint.
   if (q.texture && q.texture->IsValid() && !q.texture->HasPixels()) return;
-=======
->>>>>>> e-steps
   const bool textured = q.texture && q.texture->IsValid();
   std::optional<Sampler> sampler;
   if (textured) sampler.emplace(*q.texture, q.uv);
@@ -486,13 +481,13 @@ void SoftwareRasterizer::Band::DrawPolylineCmd(const DrawList& list, const DrawP
         lo = std::max(lo, std::floor(x0 - 0.5f));
         hi = std::min(hi, std::ceil(x1 - 0.5f));
       }
-      float* row = &coverage_[static_cast<size_t>(y - box.y0) * bw - box.x0];
+      float* row = coverage_.data() + static_cast<size_t>(y - box.y0) * bw;
       for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x) {
         Vec2 ap{x + 0.5f - a.x, yc - a.y};
         float t = Clamp01(ap.Dot(ab) * invLen2);
         float d = (ap - ab * t).Length();
         float cov = line.antiAliased ? Clamp01(reach - d) : (d <= hw ? 1.0f : 0.0f);
-        if (cov > row[x]) row[x] = cov;
+        if (cov > row[x - box.x0]) row[x - box.x0] = cov;
       }
     }
   };

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/clip_prefetch.h"
 
 namespace {
 
@@ -243,3 +246,21 @@ TEST(AudioMixer, RunsOutOfVoicesWithAWarningNotACrash) {
 }
 
 }  // namespace
+
+TEST(AudioMixer, APrefetchedSongIsDecodedBeforeItPlaysAndLetGoWithThePrefetch) {
+  const std::vector<uint8_t> wav = LongWav(48000 * 3);
+  std::string error;
+  auto song = vn::AudioClip::LoadMemory(wav, "song", &error);
+  ASSERT_TRUE(song) << error;
+  ASSERT_TRUE(song->IsCompressed());
+  ASSERT_FALSE(song->HeldSamples()) << "nothing decoded before it is asked for";
+  vn::ClipPrefetch ahead;
+  ahead.Hold({song, nullptr});
+  ASSERT_EQ(ahead.Count(), 1u);
+  for (int i = 0; i < 2000 && !song->HeldSamples(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::weak_ptr<const vn::ClipSamples> held = song->HeldSamples();
+  ASSERT_FALSE(held.expired()) << "decoded on a worker, ahead of any voice";
+  EXPECT_EQ(song->Samples(), held.lock()) << "a player then takes the samples decoded ahead";
+  ahead.Clear();
+  EXPECT_TRUE(held.expired()) << "let go once nothing plays it";
+}
