@@ -601,6 +601,7 @@ void GameController::LoadMS(int /*target*/, bool force) {
   }
   std::vector<std::string> names;
   std::vector<int> ids;
+  int lastListed = 0;
   for (int level : levels) {
     auto music = cache->MusicLevelsData().find(level);
     auto row = music != cache->MusicLevelsData().end() && AvConfigManager::S_ListMusicConfig
@@ -612,8 +613,10 @@ void GameController::LoadMS(int /*target*/, bool force) {
     }
     names.push_back(row->NAME);
     ids.push_back(music->second.idMusic);
-    vn::Preferences::Instance().SetInt(ConfigVariables::CURRENT_LEVEL_DOWNLOADED, level);
+    lastListed = level;
   }
+  // It ends holding the batch's last level; written once, as every change of the store is a save to disk.
+  if (lastListed > 0) vn::Preferences::Instance().SetInt(ConfigVariables::CURRENT_LEVEL_DOWNLOADED, lastListed);
   auto show = [this] {
     if (LoadingController* s = loading.Get()) s->gameObject()->SetActive(true);
   };

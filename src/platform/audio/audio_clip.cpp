@@ -48,27 +48,34 @@ std::shared_ptr<AudioClip> AudioClip::FromDecoded(std::string name, const Decode
 
 std::shared_ptr<AudioClip> AudioClip::FromFileBytes(std::vector<uint8_t> bytes, std::string name,
                                                     std::string* error) {
-  DecodedAudio pcm;
+  // The headers say the length and the memory the clip will take; only short clips are decoded now.
+  // A long one is decoded when it plays: reading a whole song here would cost a decode per song at every
+  // start-up and pack arrival. (Packs are checked whole against their index's checksum, the shipped songs
+  // by the content check; a song whose body is damaged all the same plays silent with a warning.)
+  DecodedAudio::Shape shape;
   std::string why;
-  // Decoded whole even when kept compressed: a damaged file is refused here, not when a level plays it, and
-  // the length is the exact one decoding gives.
-  if (!DecodeAny(bytes, pcm, why)) {
+  if (!ProbeAny(bytes, shape, why)) {
     if (error) *error = why;
     return nullptr;
   }
-  const DecodedAudio::Shape shape{pcm.sampleRate, pcm.channels, pcm.Frames()};
   if (std::string problem = shape.Problem(); !problem.empty()) {
     if (error) *error = problem;
     return nullptr;
   }
-  // The resampler's length, so a long clip need not be converted just to be measured.
   const int64_t frames = AudioResampler::OutputFrames(shape.frames, shape.sampleRate, MIXER_SAMPLE_RATE);
-  if (static_cast<uint64_t>(frames) * 2 * sizeof(float) <= KEEP_DECODED_BYTES) return FromDecoded(std::move(name), pcm);
+  if (static_cast<uint64_t>(frames) * 2 * sizeof(float) <= KEEP_DECODED_BYTES) {
+    DecodedAudio pcm;
+    if (!DecodeAny(bytes, pcm, why)) {
+      if (error) *error = why;
+      return nullptr;
+    }
+    return FromDecoded(std::move(name), pcm);
+  }
   auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{});
   clip->resident_.reset();
   clip->frames_ = frames;
-  clip->sourceSampleRate_ = pcm.sampleRate;
-  clip->sourceChannels_ = pcm.channels;
+  clip->sourceSampleRate_ = shape.sampleRate;
+  clip->sourceChannels_ = shape.channels;
   clip->file_ = std::move(bytes);
   return clip;
 }
@@ -91,7 +98,7 @@ std::shared_ptr<const ClipSamples> AudioClip::Samples() const {
     stereo.resize(static_cast<size_t>(frames_) * 2);  // voices read exactly frames(); it is that long already
     samples = std::make_shared<const ClipSamples>(std::move(stereo));
   } else {
-    // The same bytes decoded when the clip was made; only memory can fail now.
+    // The headers read when the clip was made; the body is damaged.
     Log::Warning("Audio " + QuoteForLog(name_) + " no longer decodes (" + why + "); it plays silent");
     samples = std::make_shared<const ClipSamples>(static_cast<size_t>(frames_) * 2, 0.0f);
   }
