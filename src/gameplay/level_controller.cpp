@@ -19,7 +19,7 @@
 #include "platform/scene/scene.h"
 #include "platform/spline/rotate_cursor.h"
 #include "platform/spline/translate_cursor.h"
-#include "platform/tween/tween_engine.h"
+#include "platform/tween/tweens.h"
 
 void LevelController::Reflect(vn::FieldTable<LevelController>& f) {
   f.Field("isLevelHint", &LevelController::isLevelHint)
@@ -546,5 +546,5 @@ void LevelController::Update() {
 }
 
 void LevelController::OnDestroy() {
-  if (auto* tweens = vn::TweenEngine::Current()) tweens->Kill(this);
+  Tweens().Kill(this);
 }

@@ -65,7 +65,7 @@ void ParticleSystem::Simulate(float dt) {
   Emit(n);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() { Simulate(Time().deltaTime); }
 
 void ParticleSystem::AppendDraw(DrawList& list, const Affine2&) const {
   for (const Particle& p : particles_) {

@@ -7,8 +7,12 @@
 namespace vn {
 
 class GameObject;
+class Scene;
 class Transform;
 class ComponentType;
+class FrameLoop;
+class Tweens;
+struct TimeState;
 template <class T>
 class FieldTable;
 
@@ -26,6 +30,15 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
   std::string DebugName() const override;
+
+  /// Its object's scene, null while detached: the way to its own game's systems.
+  Scene* scene() const;
+  /// Its game's frame loop, null while detached or when the game has none.
+  FrameLoop* Loop() const;
+  /// The clock of that loop; a clock standing at zero when there is none.
+  const TimeState& Time() const;
+  /// Tween factories on its game's engine.
+  vn::Tweens Tweens() const;
 
   virtual const ComponentType& Type() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;

@@ -141,7 +141,7 @@ void UiEventSystem::HandlePress(PointerState& state, GameObject* target) {
 
   GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(target, data, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
   if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(target);
-  double now = Time::unscaledTime();
+  double now = Time().unscaledTime;
   if (pressed && pressed == state.lastPress.Get() && now - data.clickTime < multiClickInterval)
     ++data.clickCount;
   else

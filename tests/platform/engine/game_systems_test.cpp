@@ -26,8 +26,8 @@ void SystemsProbe::Reflect(vn::FieldTable<SystemsProbe>&) {}
 VN_DEFINE_COMPONENT(SystemsProbe)
 
 bool AllCurrent(vn::GameSystems& s) {
-  return vn::Scene::Current() == &s.scene() && vn::FrameLoop::Current() == &s.loop() &&
-         vn::TweenEngine::Current() == s.tweens() && vn::Physics2D::Current() == s.physics() &&
+  return vn::Scene::Current() == &s.scene() && s.scene().loop() == &s.loop() &&
+         s.scene().tweens() == s.tweens() && vn::Physics2D::Current() == s.physics() &&
          vn::AudioSystem::Current() == s.audio();
 }
 
@@ -37,7 +37,7 @@ TEST(GameSystems, TheSceneIsClearedWhileEverySystemIsStillThere) {
   {
     vn::GameSystems systems;
     vn::GameObject* go = systems.scene().CreateObject("probe");
-    vn::Tweens::Move(go, {1, 0, 0}, 5.0f).SetTag(go);
+    vn::Tweens(systems.tweens()).Move(go, {1, 0, 0}, 5.0f).SetTag(go);
     go->AddComponent<SystemsProbe>()->onDestroy = [&] {
       sawAll = AllCurrent(systems);
       tweensLeft = systems.tweens()->ActiveCount();
@@ -58,7 +58,7 @@ TEST(GameSystems, AGameMadeInsideAnotherHandsTheSystemsBackWhenItEnds) {
   {
     vn::GameSystems bare(nullptr, vn::GameSystems::EParts::SCENE_AND_LOOP);
     EXPECT_EQ(vn::Scene::Current(), &bare.scene());
-    EXPECT_EQ(vn::TweenEngine::Current(), outer.tweens()) << "no engine of its own: a test brings the one it is about";
+    EXPECT_EQ(bare.scene().tweens(), nullptr) << "no engine of its own, and never another game's";
   }
   EXPECT_TRUE(AllCurrent(outer));
 }
