@@ -19,8 +19,7 @@ GameSystems::GameSystems(std::unique_ptr<AudioOutput> audioOutput, EParts parts)
 
 GameSystems::~GameSystems() {
   scene_->Clear();
-  // Reverse order of construction: each system unhooks from the loop, and the "current" system of each kind
-  // falls back to the one that was current before.
+  // Reverse order of construction: each system unhooks from the loop and from the scene.
   audio_.reset();
   physics_.reset();
   tweens_.reset();

@@ -26,9 +26,6 @@ class Physics2D {
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
 
-  /// The world of the running game (last constructed still alive), or null.
-  static Physics2D* Current();
-
   Vec2 gravity{0, -9.81f};
 
   LayerCollisionMatrix& layerCollisions() { return layers_; }
@@ -77,7 +74,6 @@ class Physics2D {
   std::vector<Pair> current_;
   std::vector<Pair> previous_;  // sorted by (low, high); only the serials are read
   std::vector<Pair> begins_;
-  Physics2D* outer_ = nullptr;
 };
 
 }  // namespace vn
