@@ -542,7 +542,7 @@ void LevelController::SynchronizeBall() {
 }
 
 void LevelController::Update() {
-  if (vn::Input::GetKeyDown(vn::KeyCode::Space)) StopCountWin();
+  if (Input().IsKeyDown(vn::KeyCode::Space)) StopCountWin();
 }
 
 void LevelController::OnDestroy() {

@@ -143,12 +143,12 @@ void swipe::Update() {
   }
   if (scrolling) return;
   const float value = ScrollValue();
-  if (vn::Input::GetMouseButtonDown(0)) begin = value >= 1 ? pos.back() : value;
-  if (vn::Input::GetMouseButtonUp(0)) {
+  if (Input().IsButtonDown(0)) begin = value >= 1 ? pos.back() : value;
+  if (Input().IsButtonUp(0)) {
     if (value - begin > 0) MoveTo(EDir::RIGHT);
     else if (value - begin < 0) MoveTo(EDir::LEFT);
   }
-  if (vn::Input::GetMouseButton(0)) {
+  if (Input().IsButtonHeld(0)) {
     scroll_pos = value;
     return;
   }

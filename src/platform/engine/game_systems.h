@@ -7,6 +7,7 @@ namespace vn {
 
 class AudioSystem;
 class FrameLoop;
+class Input;
 class Physics2D;
 class Scene;
 class TweenEngine;
@@ -26,6 +27,8 @@ class GameSystems {
   GameSystems& operator=(const GameSystems&) = delete;
 
   Scene& scene() { return *scene_; }
+  /// What the host feeds and the game's objects read; there with every part list.
+  Input& input() { return *input_; }
   FrameLoop& loop() { return *loop_; }
   /// Null with SCENE_AND_LOOP.
   TweenEngine* tweens() { return tweens_.get(); }
@@ -33,6 +36,7 @@ class GameSystems {
   AudioSystem* audio() { return audio_.get(); }
 
  private:
+  std::unique_ptr<Input> input_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
   std::unique_ptr<TweenEngine> tweens_;

@@ -1,6 +1,7 @@
 #include "platform/scene/component.h"
 
 #include "platform/scene/component_type.h"
+#include "platform/input/input.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
@@ -31,6 +32,12 @@ const TimeState& Component::Time() const {
   static const TimeState stopped;
   FrameLoop* loop = Loop();
   return loop ? loop->time() : stopped;
+}
+
+const vn::Input& Component::Input() const {
+  static const vn::Input idle;
+  Scene* s = scene();
+  return s && s->input() ? *s->input() : idle;
 }
 
 vn::Tweens Component::Tweens() const {

@@ -7,6 +7,7 @@
 namespace vn {
 
 class GameObject;
+class Input;
 class Scene;
 class Transform;
 class ComponentType;
@@ -37,6 +38,8 @@ class Component : public Object {
   FrameLoop* Loop() const;
   /// The clock of that loop; a clock standing at zero when there is none.
   const TimeState& Time() const;
+  /// Its game's input; one where nothing is pressed when the game has none.
+  const vn::Input& Input() const;
   /// Tween factories on its game's engine.
   vn::Tweens Tweens() const;
 

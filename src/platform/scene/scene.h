@@ -13,6 +13,8 @@ namespace vn {
 class AudioSystem;
 class Behaviour;
 class FrameLoop;
+class GameSystems;
+class Input;
 class Physics2D;
 class TweenEngine;
 
@@ -90,6 +92,7 @@ class Scene {
   TweenEngine* tweens() const { return tweens_; }
   Physics2D* physics() const { return physics_; }
   AudioSystem* audio() const { return audio_; }
+  Input* input() const { return input_; }
 
  private:
   friend class GameObject;
@@ -98,6 +101,7 @@ class Scene {
   friend class TweenEngine;
   friend class Physics2D;
   friend class AudioSystem;
+  friend class GameSystems;
 
   // Activation of one object's components after its activeInHierarchy became true / false.
   void ActivateComponents(GameObject& object);
@@ -134,6 +138,7 @@ class Scene {
   TweenEngine* tweens_ = nullptr;
   Physics2D* physics_ = nullptr;
   AudioSystem* audio_ = nullptr;
+  Input* input_ = nullptr;
   Scene* previousCurrent_ = nullptr;
 };
 

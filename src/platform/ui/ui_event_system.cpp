@@ -199,7 +199,7 @@ void UiEventSystem::HandleRelease(PointerState& state, GameObject* target) {
 
 void UiEventSystem::Update() {
   if (!readsInput) return;
-  Input& input = Input::Current();
+  const vn::Input& input = Input();
   Vec2 position = input.PointerPosition();
   bool down = input.IsButtonDown(0), held = input.IsButtonHeld(0), up = input.IsButtonUp(0);
   if (down && up && !held) {

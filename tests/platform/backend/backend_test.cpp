@@ -68,7 +68,7 @@ TEST(GameHost, QuitPauseAndTeardownReachTheScene) {
   vn::HeadlessBackend backend;
   {
     vn::GameHost host(backend);
-    EXPECT_EQ(&vn::Input::Current(), &host.input()) << "game code reads the host's input";
+    EXPECT_EQ(host.scene().input(), &host.input()) << "game code reads the host's input";
     host.scene().CreateObject("probe")->AddComponent<HostProbe>();
     EXPECT_TRUE(host.Step(0.02));
     backend.onApplicationPause(true);

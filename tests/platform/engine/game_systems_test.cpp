@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/log_capture.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/field_table.h"
@@ -31,7 +32,7 @@ VN_DEFINE_COMPONENT(SystemsProbe)
 bool AllReachable(vn::GameSystems& s) {
   vn::Scene& scene = s.scene();
   return scene.loop() == &s.loop() && scene.tweens() == s.tweens() && scene.physics() == s.physics() &&
-         scene.audio() == s.audio();
+         scene.audio() == s.audio() && scene.input() == &s.input();
 }
 
 TEST(GameSystems, TheSceneIsClearedWhileEverySystemIsStillThere) {
@@ -75,6 +76,10 @@ TEST(GameSystems, TwoGamesSideBySideDoNotSeeEachOther) {
   first.loop().time().timeScale = 0;
   second->loop().RunFor(0.25);
   EXPECT_GT(bValue, 0.2f) << "the first game's time scale slowed the second game";
+
+  first.input().InjectKey(vn::KeyCode::Escape, true);
+  EXPECT_TRUE(a->Input().IsKeyDown(vn::KeyCode::Escape));
+  EXPECT_FALSE(b->Input().IsKeyDown(vn::KeyCode::Escape)) << "a key of the first game reached the second";
 
   EXPECT_EQ(a->Tweens().KillAll(), 1);
   EXPECT_FALSE(aTween.IsActive());

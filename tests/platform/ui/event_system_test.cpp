@@ -162,8 +162,7 @@ TEST_F(UiEventTest, ADragFromAButtonGoesToTheScrollViewAndCancelsTheClick) {
 }
 
 TEST_F(UiEventTest, ThePointerComesFromInputAndATapWithinOneFrameStillClicks) {
-  vn::Input input;
-  vn::Input::SetCurrent(&input);
+  vn::Input& input = systems.input();
   events->readsInput = true;
   input.BeginFrame();
   input.InjectPointerMove(Screen({0, 100}));
@@ -174,7 +173,6 @@ TEST_F(UiEventTest, ThePointerComesFromInputAndATapWithinOneFrameStillClicks) {
   input.InjectPointer(0, false, Screen({0, 100}));
   Frame();
   events->readsInput = false;
-  vn::Input::SetCurrent(nullptr);
   EXPECT_EQ(log, (Lines{"button:down", "list:potentialDrag", "button:up", "button:click1"}));
 }
 
