@@ -46,7 +46,7 @@ class FreshPlayer {
 
 void StartOrThrow(app::FlowDriver& driver) {
   std::string error;
-  if (!driver.LoadScene(&error) || !driver.RunStartup(30, &error)) throw std::runtime_error(error);
+  if (!driver.StartGame(30, &error)) throw std::runtime_error(error);
 }
 
 // From an empty process state to the main menu shown. The start-up's own waits (the cache's 0.18 s, the

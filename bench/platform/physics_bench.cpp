@@ -40,7 +40,7 @@ struct Board {
   void Move(float time) {
     for (size_t i = 0; i < beats.size(); ++i) {
       float a = time * (1 + static_cast<float>(i % 3)) + static_cast<float>(i) * 0.785f;
-      beats[i]->transform.localPosition = centers[i] + vn::Vec3{1.5f * std::cos(a), 1.5f * std::sin(a), 0};
+      beats[i]->transform.SetLocalPosition(centers[i] + vn::Vec3{1.5f * std::cos(a), 1.5f * std::sin(a), 0});
     }
   }
 };

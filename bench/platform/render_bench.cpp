@@ -30,7 +30,7 @@ struct RenderScene {
       vn::GameObject* group = scene.CreateObject("group");
       for (int i = 0; i < 50; ++i) {
         vn::GameObject* o = group->CreateChild("item");
-        o->transform.localPosition = {static_cast<float>(i % 7) - 3, static_cast<float>(g) - 5, static_cast<float>(i % 3)};
+        o->transform.SetLocalPosition({static_cast<float>(i % 7) - 3, static_cast<float>(g) - 5, static_cast<float>(i % 3)});
         if (i % 5 == 0) {
           auto* line = o->AddComponent<vn::LineRenderer>();
           for (int p = 0; p < 32; ++p) line->positions.push_back({p * 0.1f, 0, 0});

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -107,7 +110,7 @@ int RunFlowLevel(int level, const std::vector<double>* taps, double timeout) {
   vn::GameHost host(headless);
   app::FlowDriver driver(host);
   std::string error;
-  if (!driver.LoadScene(&error) || !driver.RunStartup(kStartupLimit, &error)) {
+  if (!driver.StartGame(kStartupLimit, &error)) {
     std::fprintf(stderr, "autoplay: %s\n", error.c_str());
     return 2;
   }
@@ -122,8 +125,12 @@ int RunCampaign(const AutoplayOptions& options) {
   bool temporary = folder.empty();
   std::error_code ec;
   if (temporary) {
-    folder = fs::temp_directory_path() / ("vornelle_campaign_" + std::to_string(::getpid()));
-    fs::remove_all(folder, ec);
+    std::string name = (fs::temp_directory_path() / "vornelle-campaign-XXXXXX").string();
+    if (!::mkdtemp(name.data())) {
+      std::fprintf(stderr, "autoplay: cannot make a temporary folder: %s\n", std::strerror(errno));
+      return 2;
+    }
+    folder = name;
   }
   fs::create_directories(folder, ec);
   vn::PersistentData::SetRoot(folder.string());
@@ -138,7 +145,7 @@ int RunCampaign(const AutoplayOptions& options) {
     vn::GameHost host(headless);
     app::FlowDriver driver(host);
     std::string error;
-    if (!driver.LoadScene(&error) || !driver.RunStartup(kStartupLimit, &error)) {
+    if (!driver.StartGame(kStartupLimit, &error)) {
       std::fprintf(stderr, "autoplay: %s\n", error.c_str());
       return 2;
     }

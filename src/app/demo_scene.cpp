@@ -51,7 +51,7 @@ struct LineSpec {
 std::vector<SandboxBeat*> DemoScene::Build(vn::Scene& scene) {
   vn::GameObject* camera = scene.CreateObject("Main Camera");
   camera->tag = "MainCamera";
-  camera->transform.localPosition = {0, 0, -10};
+  camera->transform.SetLocalPosition({0, 0, -10});
   auto* cam = camera->AddComponent<vn::Camera>();
   cam->orthographicSize = 6.5f;
   cam->backgroundColor = vn::Color{0.07f, 0.07f, 0.11f, 1};
@@ -67,7 +67,7 @@ std::vector<SandboxBeat*> DemoScene::Build(vn::Scene& scene) {
   int index = 0;
   for (const LineSpec& spec : specs) {
     vn::GameObject* line = scene.CreateObject(spec.name);
-    line->transform.localPosition = spec.position;
+    line->transform.SetLocalPosition(spec.position);
     auto* curve = line->AddComponent<vn::SplineCurve>();
     spec.shape(*curve);
     auto* math = line->AddComponent<vn::CurveMath>();
@@ -90,7 +90,7 @@ std::vector<SandboxBeat*> DemoScene::Build(vn::Scene& scene) {
     }
 
     vn::GameObject* beat = scene.CreateObject(std::string("Beat") + spec.name);
-    beat->transform.localPosition = {100.0f * (index + 1), 0, -1};  // parked until the cursor takes it
+    beat->transform.SetLocalPosition({100.0f * (index + 1), 0, -1});  // parked until the cursor takes it
     auto* sprite = beat->AddComponent<vn::SpriteRenderer>();
     sprite->sprite = DiscSprite();
     sprite->color = spec.color;

@@ -28,6 +28,10 @@ bool FlowDriver::LoadScene(std::string* error) { return GameScene::Load(host_.sc
 
 void FlowDriver::Run(double seconds, double frameSeconds) { host_.RunSimulated(seconds, frameSeconds); }
 
+bool FlowDriver::StartGame(double maxSeconds, std::string* error) {
+  return LoadScene(error) && RunStartup(maxSeconds, error);
+}
+
 bool FlowDriver::RunStartup(double maxSeconds, std::string* error) {
   const double end = Now() + maxSeconds;
   while (Now() < end) {

@@ -27,6 +27,8 @@ class FlowDriver {
 
   /// Adds the game scene to the host's scene; false with `error` set when it cannot be read.
   bool LoadScene(std::string* error);
+  /// LoadScene, then RunStartup: the game from nothing to its main menu.
+  bool StartGame(double maxSeconds, std::string* error);
   /// Frames of 1/60 s until the start-up has shown the main menu and handled the sign-in (at most
   /// `maxSeconds` of game time); false with `error` set when it does not get there.
   bool RunStartup(double maxSeconds, std::string* error);

@@ -127,7 +127,7 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
 
   vn::GameObject* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";
-  cameraObject->transform.localPosition = {0, 0, -10};
+  cameraObject->transform.SetLocalPosition({0, 0, -10});
   auto* cam = cameraObject->AddComponent<vn::Camera>();
   cam->orthographicSize = 6.5f;
   cam->backgroundColor = vn::Color{0.07f, 0.07f, 0.11f, 1};

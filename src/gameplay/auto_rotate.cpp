@@ -26,7 +26,7 @@ void AutoRotate::UpdateThis() {
     if (!source || !source->sprite || !picture) return;
     picture->sprite = source->sprite;
     // The sprite renderer draws at the sprite's native size; the icon shows it at 0.8.
-    icon->transform.localScale = {0.8f, 0.8f, 1};
+    icon->transform.SetLocalScale({0.8f, 0.8f, 1});
   } catch (...) {
     // A preview that cannot be refreshed keeps its old picture.
   }
@@ -36,7 +36,7 @@ void AutoRotate::UpdateManual(float /*value*/) {}
 
 void AutoRotate::Update() {
   x -= Time().deltaTime * speedMove;
-  transform().localRotation = vn::Quat::Euler(0, 0, x);
+  transform().SetLocalRotation(vn::Quat::Euler(0, 0, x));
   if (vn::GameObject* icon = gameObject()->GetChild(0))
     icon->transform.SetRotation(vn::Quat::Euler(0, 0, isAuto ? 0.0f : 45.0f));
 }

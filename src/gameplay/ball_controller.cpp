@@ -211,7 +211,10 @@ void BallController::FixedUpdate() {
     isDoneMovePingPong = true;
     dir = -dir;
     if (autoRotate && !closedLine)
-      if (vn::GameObject* picture = trsAv.Get()) picture->transform.localScale.y = -picture->transform.localScale.y;
+      if (vn::GameObject* picture = trsAv.Get()) {
+        const vn::Vec3 s = picture->transform.LocalScale();
+        picture->transform.SetLocalScale({s.x, -s.y, s.z});
+      }
   }
   LineAccess::SetDistance(cursor, d);
 }
@@ -334,24 +337,29 @@ void BallController::CreateMainWormShow(int start) {
   }
 }
 
-// The line's matrix is read once per redraw, not once per point of the worm.
+// The line's matrix is read once per redraw, not once per point of the worm. The distances are play state;
+// the points are only looks, worked out while something draws the worm (a headless run never does). The
+// tween calls this once a frame, and every call redraws the whole body, so being drawn again catches up.
 void BallController::DrawWorm(float x) {
   const vn::CurveMath* math = gCcMath.Get();
+  vn::LineRenderer* body = mainRenderer.Get();
+  vn::LineRenderer* show = mainShowRenderer.Get();
+  const bool seen = (body && body->TakeDrawn()) | (show && show->TakeDrawn());
   uint64_t stamp = 0;
-  const vn::Mat4 toWorld = math ? math->transform().LocalToWorld(stamp) : vn::Mat4{};
-  if (vn::LineRenderer* body = mainRenderer.Get()) {
+  const vn::Mat4 toWorld = math && seen ? math->transform().LocalToWorld(stamp) : vn::Mat4{};
+  if (body) {
     const int32_t count = std::min<int32_t>(body->positionCount(), lenghtMainWorm);
     for (int32_t k = 0; k < count; ++k) {
       const float d = distanceMainWorm[k] + x;
-      body->SetPosition(k, LineAccess::PositionAt(math, d, toWorld));
+      if (seen) body->SetPosition(k, LineAccess::PositionAt(math, d, toWorld));
       distanceWorm[k] = d;
     }
   }
-  if (vn::LineRenderer* show = mainShowRenderer.Get()) {
+  if (show) {
     const int32_t count = std::min<int32_t>(show->positionCount(), lenghtMainWormShow);
     for (int32_t i = 0; i < count; ++i) {
       const float d = distanceMainWormShow[i] + x;
-      show->SetPosition(i, LineAccess::PositionAt(math, d, toWorld));
+      if (seen) show->SetPosition(i, LineAccess::PositionAt(math, d, toWorld));
       distanceWorm[i] = d;
     }
   }
@@ -367,13 +375,13 @@ void BallController::StretchHead(float h) {
 void BallController::OnDrop() {
   try {
     vn::GameObject* go = gameObject();
-    const float y = go->transform.localPosition.y + 0.8f;
+    const float y = go->transform.LocalPosition().y + 0.8f;
     std::uniform_real_distribution<float> offset(-1.5f, 1.5f);
     vn::TweenEngine* engine = scene() ? scene()->tweens() : nullptr;
     const float dx = engine ? offset(engine->random()) : 0.0f;
     Tweens().LocalMoveY(go, y, 0.25f).SetEase(vn::Ease::InBounce).SetTag(this);
     vn::Ref<BallController> self(this);
-    Tweens().LocalMoveX(go, go->transform.localPosition.x + dx, 0.25f)
+    Tweens().LocalMoveX(go, go->transform.LocalPosition().x + dx, 0.25f)
         .SetEase(vn::Ease::Linear)
         .SetTag(this)
         .OnComplete([self] {

@@ -18,7 +18,7 @@ void CameraController::Awake() {
   if (!gInstance) gInstance = this;
 }
 
-void CameraController::Start() { posDefault = transform().localPosition; }
+void CameraController::Start() { posDefault = transform().LocalPosition(); }
 
 void CameraController::OnDestroy() {
   Tweens().Kill(this);
@@ -29,6 +29,6 @@ void CameraController::Shake() {
   if (vn::Preferences::Instance().GetInt(ConfigVariables::SETTING_VIBRATION, 1) <= 0) return;
   vn::Ref<CameraController> self(this);
   Tweens().ShakePosition(gameObject(), 0.4f, 1.0f, 10, 45, false, true).SetTag(this).OnComplete([self] {
-    if (CameraController* camera = self.Get()) camera->transform().localPosition = camera->posDefault;
+    if (CameraController* camera = self.Get()) camera->transform().SetLocalPosition(camera->posDefault);
   });
 }

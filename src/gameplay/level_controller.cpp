@@ -92,9 +92,9 @@ void LevelController::OnCustomStart(BallBase* ball) {
   trsBG = gameObject()->GetChild(1);
   if (isLevelHint) {
     if (vn::GameObject* bg = trsBG.Get()) bg->SetActive(false);
-    transform().localPosition = {0, 0, ConfigVariables::DISTANCE_HINT_LEVEl_Z};
+    transform().SetLocalPosition({0, 0, ConfigVariables::DISTANCE_HINT_LEVEl_Z});
   } else if (vn::GameObject* bg = trsBG.Get()) {
-    bg->transform.localScale = vn::Vec3::One();
+    bg->transform.SetLocalScale(vn::Vec3::One());
   }
 
   vn::GameObject* pointGroup = trsPointGroup.Get();
@@ -111,7 +111,7 @@ void LevelController::OnCustomStart(BallBase* ball) {
   }
 
   vn::GameObject* content = gameObject()->CreateChild("trsContentShowLine");
-  content->transform.localPosition = {0, 0, -2};
+  content->transform.SetLocalPosition({0, 0, -2});
   InitAllLine(LineTypeOfLevel(), content);
 
   SpawnBallsAuto([this](std::vector<BallController*>& balls) { StartBallsAuto(balls); });

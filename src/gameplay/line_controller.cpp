@@ -18,7 +18,7 @@ void LineController::StartRotate() {
   if (!hasRotateData || !(lineRotateData.rotateTime > 0)) return;
   spinning_ = true;
   spinStart_ = Time().time;
-  baseRotation_ = transform().localRotation;
+  baseRotation_ = transform().LocalRotation();
 }
 
 void LineController::Update() {
@@ -26,5 +26,5 @@ void LineController::Update() {
   const double period = lineRotateData.rotateTime;
   const double phase = std::fmod(Time().time - spinStart_, period) / period;
   const float angle = static_cast<float>((lineRotateData.isRight ? -360.0 : 360.0) * phase);
-  transform().localRotation = (baseRotation_ * vn::Quat::Euler(0, 0, angle)).Normalized();
+  transform().SetLocalRotation((baseRotation_ * vn::Quat::Euler(0, 0, angle)).Normalized());
 }

@@ -16,15 +16,15 @@ VN_DEFINE_COMPONENT(LineHightLight)
 
 void LineHightLight::OnCustomStart() {
   vn::GameObject* maskObject = gameObject()->CreateChild("Mask");
-  maskObject->transform.localPosition = vn::Vec3::Zero();
+  maskObject->transform.SetLocalPosition(vn::Vec3::Zero());
   mask = maskObject;
   if (lineType != ELineType::LINE) maskObject->SetActive(false);
   auto* picture = maskObject->AddComponent<vn::SpriteRenderer>();
   const GameResources& resources = GameResources::Instance();
   auto place = [&](const char* sprite, vn::Vec3 scale, bool resetRotation) {
     picture->sprite = resources.GetMask(sprite);
-    maskObject->transform.localScale = scale;
-    if (resetRotation) maskObject->transform.localRotation = vn::Quat::Identity();
+    maskObject->transform.SetLocalScale(scale);
+    if (resetRotation) maskObject->transform.SetLocalRotation(vn::Quat::Identity());
   };
   switch (lineType) {
     case ELineType::CIRCLE:
@@ -38,7 +38,7 @@ void LineHightLight::OnCustomStart() {
       break;
     case ELineType::TRIANGLE:
       place(ConfigVariables::shape_triangle_mask, ConfigVariables::SCALE_TRIANGLE, true);
-      maskObject->transform.localPosition = {0, 0.45f, 0};
+      maskObject->transform.SetLocalPosition({0, 0.45f, 0});
       break;
     case ELineType::RHOMBUS:
       place(ConfigVariables::shape_rhombus_mask, ConfigVariables::SCALE_RHOMBUS, true);

@@ -12,7 +12,7 @@ void UICreditController::Reflect(vn::FieldTable<UICreditController>& f) {
 VN_DEFINE_COMPONENT(UICreditController)
 
 void UICreditController::OnCustomStart() {
-  if (vn::GameObject* board = trsContent.Get()) posDefault = board->transform.localPosition;
+  if (vn::GameObject* board = trsContent.Get()) posDefault = board->transform.LocalPosition();
   UIElements::Bind(btnBackToSetting, [this] { Hide(); });
 }
 
@@ -31,6 +31,6 @@ void UICreditController::OnDisable() {
   Tweens().Kill(this);
   if (vn::GameObject* board = trsContent.Get()) {
     Tweens().Kill(board);
-    board->transform.localPosition = posDefault;
+    board->transform.SetLocalPosition(posDefault);
   }
 }

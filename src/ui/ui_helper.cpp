@@ -15,7 +15,7 @@ void UIHelper::Fit(float screenAspect) {
   aspect = screenAspect;
   const bool taller = screenAspect < ConfigVariables::ASPECT_HD;
   const float k = screenAspect / ConfigVariables::ASPECT_HD;
-  vn::Vec3& scale = transform().localScale;
+  vn::Vec3 scale = transform().LocalScale();
   if (fixWidth && taller) {
     scale.x = k;
     scale.z = k;
@@ -29,5 +29,6 @@ void UIHelper::Fit(float screenAspect) {
     scale.y = k;
     scale.z = k;
   }
+  transform().SetLocalScale(scale);
   ratio = scale.x;
 }

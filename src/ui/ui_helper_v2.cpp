@@ -18,7 +18,7 @@ void UIHelper_V2::Awake() { Fit(ScreenAspect::Current()); }
 void UIHelper_V2::Fit(float screenAspect) {
   const bool taller = screenAspect < ConfigVariables::ASPECT_HD;
   const float k = screenAspect / ConfigVariables::ASPECT_HD;
-  vn::Vec3& scale = transform().localScale;
+  vn::Vec3 scale = transform().LocalScale();
   if (fixWidth && taller) {
     scale.x = k;
     scale.y += FREE_AXIS_GROWTH;
@@ -30,5 +30,6 @@ void UIHelper_V2::Fit(float screenAspect) {
     scale.y = k;
     scale.z = k;
   }
+  transform().SetLocalScale(scale);
   ratio = scale.x;
 }

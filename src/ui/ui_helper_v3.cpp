@@ -12,5 +12,5 @@ void UIHelper_V3::Awake() { Fit(ScreenAspect::Current()); }
 void UIHelper_V3::Fit(float screenAspect) {
   if (screenAspect >= ConfigVariables::ASPECT_HD) return;
   const float k = screenAspect / ConfigVariables::ASPECT_HD;
-  transform().localScale = {k, k, k};
+  transform().SetLocalScale({k, k, k});
 }

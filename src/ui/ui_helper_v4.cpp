@@ -20,14 +20,14 @@ void UIHelper_V4::Awake() { Fit(ScreenAspect::Current()); }
 
 namespace {
 void Place(const vn::Ref<vn::GameObject>& object, vn::Vec3 position) {
-  if (vn::GameObject* go = object.Get()) go->transform.localPosition = position;
+  if (vn::GameObject* go = object.Get()) go->transform.SetLocalPosition(position);
 }
 }  // namespace
 
 void UIHelper_V4::Fit(float screenAspect) {
   if (screenAspect < ConfigVariables::ASPECT_HD) {
     const float k = screenAspect / ConfigVariables::ASPECT_HD;
-    transform().localScale = {k, k, k};
+    transform().SetLocalScale({k, k, k});
     if (vn::ui::RectTransform* bgDown = trsBGDown.Get()) bgDown->SetSize({1536, 2800});
     Place(trsBGGlow, {0, -2400, 0});
     if (vn::ui::RectTransform* world = scrollWorld.Get()) world->SetSize({1080, 1450});

@@ -21,5 +21,5 @@ void UIManager::OnDestroy() {
 
 float UIManager::GetScaleUI() const {
   vn::ui::RectTransform* canvas = rectCanvas.Get();
-  return canvas ? canvas->transform().localScale.x : 1.0f;
+  return canvas ? canvas->transform().LocalScale().x : 1.0f;
 }

@@ -22,7 +22,10 @@ void UIPopupBase::SlideTitleIn() {
   if (!txtTitle) return;
   vn::Ref<vn::ui::Text> title = txtTitle;
   Tweens().Value(POS_Y_BEGIN, POS_Y_SHOW, TIME_MOVE, [title](float y) {
-    if (vn::ui::Text* text = title.Get()) text->transform().localPosition.y = y;
+    if (vn::ui::Text* text = title.Get()) {
+      const vn::Vec3 p = text->transform().LocalPosition();
+      text->transform().SetLocalPosition({p.x, y, p.z});
+    }
   }).SetTag(this);
 }
 

@@ -46,7 +46,7 @@ class LevelSongTest : public vntest::EngineTest {
     cache = root->AddComponent<MCache>();
     sound = root->AddComponent<SoundController>();
     vn::GameObject* cam = scene.CreateObject("Camera");
-    cam->transform.localPosition = {0, 0, -10};
+    cam->transform.SetLocalPosition({0, 0, -10});
     cam->AddComponent<CameraController>();
     for (int i = 0; i < 60 && !cache->LoadDone(); ++i) Frame();
     ASSERT_TRUE(cache->LoadDone());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/config_variables.h"
@@ -54,7 +55,7 @@ TEST_F(BeatMovementTest, OpenLineStopsExactlyAtBothEndsAndMirrorsThePicture) {
   BallController* b = Beat();
   ASSERT_FALSE(b->lineClosed);
   ASSERT_FALSE(b->closedLine) << "an autoRotate beat on an open line flips instead of turning";
-  const float startScale = b->trsAv->transform.localScale.y;
+  const float startScale = b->trsAv->transform.LocalScale().y;
   float maxD = 0;
   int bounces = 0;
   int lastDir = b->dir;
@@ -67,7 +68,7 @@ TEST_F(BeatMovementTest, OpenLineStopsExactlyAtBothEndsAndMirrorsThePicture) {
     if (b->dir != lastDir) {
       ++bounces;
       EXPECT_FLOAT_EQ(d, lastDir > 0 ? b->dis : 0.0f) << "clamped onto the end it reached";
-      EXPECT_FLOAT_EQ(b->trsAv->transform.localScale.y, bounces % 2 ? -startScale : startScale);
+      EXPECT_FLOAT_EQ(b->trsAv->transform.LocalScale().y, bounces % 2 ? -startScale : startScale);
       lastDir = b->dir;
     }
   }
@@ -150,12 +151,17 @@ TEST_F(BeatMovementTest, StepWormRestsBetweenStepsAndIsDrawnAroundItsBeat) {
   ASSERT_GT(start, 1.0f);
   RunFor(0.19);
   EXPECT_FLOAT_EQ(Distance(b), start) << "0.2 s rest before each step";
-  RunFor(0.7);
+  // The body's points are worked out only while it is drawn: drawn here every frame, as a window would.
+  vn::LineRenderer* show = b->mainShowRenderer.Get();
+  ASSERT_TRUE(show);
+  for (double left = 0.7; left > 1e-9; left -= 1.0 / 60) {
+    show->MarkDrawn();
+    Frame(std::min(left, 1.0 / 60));
+  }
   // Stepping always begins with step 0 in this mode, so this beat first heads back to the first boundary.
   const float d = Distance(b);
   EXPECT_LT(d, start);
   EXPECT_GT(d, b->steps[0]);
-  vn::LineRenderer* show = b->mainShowRenderer.Get();
   ASSERT_EQ(show->positionCount(), 4);
   vn::CurveMath* math = b->gCcMath.Get();
   // The visible part runs from d - 0.2 to d + 0.1 (its last point may be stretched ahead by the head).

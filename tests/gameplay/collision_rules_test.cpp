@@ -83,10 +83,10 @@ TEST_F(CollisionRulesTest, ALostLevelDropsItsBeatsAndShakesTheCamera) {
   const vn::Vec3 stoppedAt = b->transform().Position();
   RunFor(0.2);
   EXPECT_NEAR(b->transform().Position().y, stoppedAt.y, 1.0f) << "the hop, still on its way up";
-  EXPECT_NE(camera->transform().localPosition, camera->posDefault) << "shaking";
+  EXPECT_NE(camera->transform().LocalPosition(), camera->posDefault) << "shaking";
   RunFor(0.5);
   EXPECT_LT(b->transform().Position().y, stoppedAt.y - 1.0f) << "pushed down and falling after the hop";
-  EXPECT_EQ(camera->transform().localPosition, camera->posDefault) << "the shake ends exactly home";
+  EXPECT_EQ(camera->transform().LocalPosition(), camera->posDefault) << "the shake ends exactly home";
 }
 
 }  // namespace

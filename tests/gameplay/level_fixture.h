@@ -45,7 +45,7 @@ class LevelFixture : public EngineTest {
     game = root->AddComponent<GameController>();
     sound = root->AddComponent<SoundController>();
     vn::GameObject* cam = scene.CreateObject("Camera");
-    cam->transform.localPosition = {0, 0, -10};
+    cam->transform.SetLocalPosition({0, 0, -10});
     camera = cam->AddComponent<CameraController>();
     Frame();  // starts run: the camera remembers its place
   }

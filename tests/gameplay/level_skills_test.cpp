@@ -31,7 +31,7 @@ TEST_F(LevelSkillsTest, HintLevelSitsInFrontAndDressesOnlyTheUnlistedAutoBeatsIn
     l.lineBallsAuto = {1, 2};
     l.lineBallsAutoForHint = {1};
   }));
-  EXPECT_FLOAT_EQ(level->transform().localPosition.z, -5.5f);
+  EXPECT_FLOAT_EQ(level->transform().LocalPosition().z, -5.5f);
   EXPECT_FALSE(level->trsBG->activeSelf());
   ASSERT_EQ(level->autoBallsActive.size(), 2u);
   EXPECT_NE(PictureOf(level->autoBallsActive[0].Get()), skin.get()) << "line 1 is a real obstacle";

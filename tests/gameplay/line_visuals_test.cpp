@@ -76,9 +76,9 @@ TEST_F(LineVisualsTest, MaskTableGivesEachShapeItsPictureScaleAndPlacement) {
     auto* picture = mask->GetComponent<vn::SpriteRenderer>();
     ASSERT_TRUE(picture && picture->sprite);
     EXPECT_EQ(picture->sprite->name, c.sprite);
-    EXPECT_EQ(mask->transform.localScale, c.scale) << c.sprite;
-    EXPECT_EQ(mask->transform.localPosition, c.position) << c.sprite;
-    EXPECT_EQ(mask->transform.localRotation == vn::Quat::Identity(), true) << c.sprite;
+    EXPECT_EQ(mask->transform.LocalScale(), c.scale) << c.sprite;
+    EXPECT_EQ(mask->transform.LocalPosition(), c.position) << c.sprite;
+    EXPECT_EQ(mask->transform.LocalRotation() == vn::Quat::Identity(), true) << c.sprite;
     light->OnHighlight();
     EXPECT_TRUE(mask->activeSelf());
     light->OffHighlight();
@@ -176,13 +176,13 @@ TEST_F(LineVisualsTest, CameraShakeObeysTheVibrationSettingAndReturnsHome) {
   vn::Preferences::Instance().SetInt("SETTING_VIBRATION", 0);
   camera->Shake();
   RunFor(0.1);
-  EXPECT_EQ(camera->transform().localPosition, camera->posDefault);
+  EXPECT_EQ(camera->transform().LocalPosition(), camera->posDefault);
   vn::Preferences::Instance().SetInt("SETTING_VIBRATION", 1);
   camera->Shake();
   RunFor(0.2);
-  EXPECT_NE(camera->transform().localPosition, camera->posDefault);
+  EXPECT_NE(camera->transform().LocalPosition(), camera->posDefault);
   RunFor(0.3);
-  EXPECT_EQ(camera->transform().localPosition, camera->posDefault);
+  EXPECT_EQ(camera->transform().LocalPosition(), camera->posDefault);
 }
 
 TEST_F(LineVisualsTest, BoardItemStates) {
@@ -226,7 +226,7 @@ TEST_F(LineVisualsTest, SkinIconTakesTheSkinPictureAndKeepsItsOwnWhenTheSkinHasN
       skinSprite;
   auto* rotate = ring->AddComponent<AutoRotate>();
   EXPECT_EQ(picture->sprite, skinSprite) << "refreshed when enabled";
-  EXPECT_EQ(icon->transform.localScale, (vn::Vec3{0.8f, 0.8f, 1}));
+  EXPECT_EQ(icon->transform.LocalScale(), (vn::Vec3{0.8f, 0.8f, 1}));
   picture->sprite = old;
   game->SetCurrentIdBall(2);
   GameResources::Instance().playerBalls.at(2)->gameObject()->GetChild(0)->SetActive(true);

@@ -110,20 +110,20 @@ TEST_F(ScreenFrameworkTest, ShowRecordsTheScreenTypeAndHideOnlyDeactivates) {
 TEST_F(ScreenFrameworkTest, PopupTitleSlidesFrom1500To800KeepingXAndZAndHideIsImmediate) {
   vn::GameObject* root = Inactive("Popup");
   auto* title = scene.CreateObject("Title", root)->AddComponent<vn::ui::Text>();
-  title->transform().localPosition = {12, 0, 3};
+  title->transform().SetLocalPosition({12, 0, 3});
   auto* popup = root->AddComponent<RecordingPopup>();
   popup->txtTitle = title;
   popup->Show();
   EXPECT_TRUE(controller->PopupShowing());
   EXPECT_TRUE(root->activeSelf());
   RunFor(0.25);
-  const float midway = title->transform().localPosition.y;
+  const float midway = title->transform().LocalPosition().y;
   EXPECT_LT(midway, 1500);
   EXPECT_GT(midway, 800);
   RunFor(0.35);
-  EXPECT_FLOAT_EQ(title->transform().localPosition.y, 800);
-  EXPECT_FLOAT_EQ(title->transform().localPosition.x, 12);
-  EXPECT_FLOAT_EQ(title->transform().localPosition.z, 3);
+  EXPECT_FLOAT_EQ(title->transform().LocalPosition().y, 800);
+  EXPECT_FLOAT_EQ(title->transform().LocalPosition().x, 12);
+  EXPECT_FLOAT_EQ(title->transform().LocalPosition().z, 3);
   popup->Hide();
   EXPECT_FALSE(controller->PopupShowing());
   EXPECT_FALSE(root->activeSelf()) << "no slide-out";
@@ -139,10 +139,10 @@ TEST_F(ScreenFrameworkTest, DestroyingAPopupMidSlideStopsItsTween) {
   RunFor(0.1);
   scene.Destroy(root);
   Frame();  // destroys are carried out at the end of the frame
-  const float y = title->transform().localPosition.y;
+  const float y = title->transform().LocalPosition().y;
   EXPECT_GT(y, 800);
   RunFor(0.5);
-  EXPECT_FLOAT_EQ(title->transform().localPosition.y, y);
+  EXPECT_FLOAT_EQ(title->transform().LocalPosition().y, y);
   EXPECT_EQ(tweens->ActiveCount(), 0u);
 }
 
@@ -198,7 +198,7 @@ TEST_F(ScreenFrameworkTest, UIHelperFitsTheFlaggedAxesBelowNineBySixteen) {
     helper->fixHeight = c.fixHeight;
     helper->isL = c.isL;
     helper->Fit(c.aspect);
-    const vn::Vec3 s = helper->transform().localScale;
+    const vn::Vec3 s = helper->transform().LocalScale();
     EXPECT_NEAR(s.x, c.scale.x, 1e-5) << c.why;
     EXPECT_NEAR(s.y, c.scale.y, 1e-5) << c.why;
     EXPECT_NEAR(s.z, c.scale.z, 1e-5) << c.why;
@@ -220,7 +220,7 @@ TEST_F(ScreenFrameworkTest, UIHelperV2GrowsTheAxisItKeepsAndV3ShrinksEverything)
     helper->fixWidth = c.fixWidth;
     helper->fixHeight = c.fixHeight;
     helper->Fit(c.aspect);
-    const vn::Vec3 s = helper->transform().localScale;
+    const vn::Vec3 s = helper->transform().LocalScale();
     EXPECT_NEAR(s.x, c.scale.x, 1e-5) << c.why;
     EXPECT_NEAR(s.y, c.scale.y, 1e-5) << c.why;
     EXPECT_NEAR(s.z, c.scale.z, 1e-5) << c.why;
@@ -229,11 +229,11 @@ TEST_F(ScreenFrameworkTest, UIHelperV2GrowsTheAxisItKeepsAndV3ShrinksEverything)
   for (float aspect : {0.5625f, 0.7f}) {
     auto* v3 = Inactive("V3")->AddComponent<UIHelper_V3>();
     v3->Fit(aspect);
-    EXPECT_EQ(v3->transform().localScale, vn::Vec3::One()) << aspect;
+    EXPECT_EQ(v3->transform().LocalScale(), vn::Vec3::One()) << aspect;
   }
   auto* v3 = Inactive("V3")->AddComponent<UIHelper_V3>();
   v3->Fit(0.45f);
-  EXPECT_NEAR(v3->transform().localScale.y, 0.8f, 1e-5);
+  EXPECT_NEAR(v3->transform().LocalScale().y, 0.8f, 1e-5);
 }
 
 TEST_F(ScreenFrameworkTest, UIHelperV4ChangesNothingBetweenTheThresholdsInclusive) {
@@ -242,26 +242,26 @@ TEST_F(ScreenFrameworkTest, UIHelperV4ChangesNothingBetweenTheThresholdsInclusiv
     v4->trsBtnSetting = scene.CreateObject("Setting", v4->gameObject());
     v4->trsBtnShop = scene.CreateObject("Shop", v4->gameObject());
     v4->trsBGGlow = scene.CreateObject("Glow", v4->gameObject());
-    v4->trsBtnSetting->transform.localPosition = {300, -100, 0};
+    v4->trsBtnSetting->transform.SetLocalPosition({300, -100, 0});
     return v4;
   };
   for (float aspect : {0.5625f, 0.6f, 0.6252353f}) {
     UIHelper_V4* v4 = make();
     v4->Fit(aspect);
-    EXPECT_EQ(v4->transform().localScale, vn::Vec3::One()) << aspect;
-    EXPECT_EQ(v4->trsBtnSetting->transform.localPosition, (vn::Vec3{300, -100, 0})) << aspect;
-    EXPECT_EQ(v4->trsBGGlow->transform.localPosition, vn::Vec3{}) << aspect;
+    EXPECT_EQ(v4->transform().LocalScale(), vn::Vec3::One()) << aspect;
+    EXPECT_EQ(v4->trsBtnSetting->transform.LocalPosition(), (vn::Vec3{300, -100, 0})) << aspect;
+    EXPECT_EQ(v4->trsBGGlow->transform.LocalPosition(), vn::Vec3{}) << aspect;
   }
   UIHelper_V4* tablet = make();
   tablet->Fit(0.75f);
-  EXPECT_EQ(tablet->trsBtnSetting->transform.localPosition, (vn::Vec3{480, -115, 0}));
-  EXPECT_EQ(tablet->trsBtnShop->transform.localPosition, (vn::Vec3{-480, -320, 0}));
-  EXPECT_EQ(tablet->transform().localScale, vn::Vec3::One());
+  EXPECT_EQ(tablet->trsBtnSetting->transform.LocalPosition(), (vn::Vec3{480, -115, 0}));
+  EXPECT_EQ(tablet->trsBtnShop->transform.LocalPosition(), (vn::Vec3{-480, -320, 0}));
+  EXPECT_EQ(tablet->transform().LocalScale(), vn::Vec3::One());
   UIHelper_V4* tall = make();
   tall->Fit(0.45f);
-  EXPECT_NEAR(tall->transform().localScale.x, 0.8f, 1e-5);
-  EXPECT_EQ(tall->trsBGGlow->transform.localPosition, (vn::Vec3{0, -2400, 0}));
-  EXPECT_EQ(tall->trsBtnSetting->transform.localPosition, (vn::Vec3{300, -100, 0})) << "buttons move only on tablets";
+  EXPECT_NEAR(tall->transform().LocalScale().x, 0.8f, 1e-5);
+  EXPECT_EQ(tall->trsBGGlow->transform.LocalPosition(), (vn::Vec3{0, -2400, 0}));
+  EXPECT_EQ(tall->trsBtnSetting->transform.LocalPosition(), (vn::Vec3{300, -100, 0})) << "buttons move only on tablets";
 }
 
 }  // namespace

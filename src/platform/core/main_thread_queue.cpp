@@ -10,14 +10,16 @@ void MainThreadQueue::Post(std::function<void()> work) {
 }
 
 size_t MainThreadQueue::Drain() {
-  std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex_);
-    batch.swap(queue_);
+    if (queue_.empty()) return 0;
+    running_.swap(queue_);
   }
-  for (auto& work : batch)
+  for (auto& work : running_)
     if (work) Dispatch(nullptr, "main-thread callback", work);
-  return batch.size();
+  const size_t count = running_.size();
+  running_.clear();
+  return count;
 }
 
 size_t MainThreadQueue::Pending() const {

@@ -1,7 +1,7 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace vn {
 
@@ -16,7 +16,9 @@ class MainThreadQueue {
 
  private:
   mutable std::mutex mutex_;
-  std::deque<std::function<void()>> queue_;
+  std::vector<std::function<void()>> queue_;
+  // The batch being run; swapped with queue_ and kept, so that a steady frame allocates nothing.
+  std::vector<std::function<void()>> running_;
 };
 
 }  // namespace vn

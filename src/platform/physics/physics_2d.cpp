@@ -119,13 +119,17 @@ void Physics2D::Step(float dt) {
   if (begins_.empty()) return;
 
   // Callbacks may disable, destroy or create colliders: hold everything by handle from here on.
+  // The lists are kept between steps (no allocation once grown); taken out while in use, so that a callback
+  // that steps again gets lists of its own.
   std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> events;
-  events.reserve(begins_.size());
+  events.swap(events_);
+  events.clear();
   for (const Pair& pair : begins_) events.emplace_back(pair.first, pair.second);
   for (const auto& [first, second] : events) {
     Deliver(first, second);
     Deliver(second, first);
   }
+  events_.swap(events);
 }
 
 void Physics2D::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
@@ -133,14 +137,17 @@ void Physics2D::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& othe
   if (!mine || !mine->IsActiveAndEnabled() || !other.Get()) return;
   GameObject* go = mine->gameObject();
   std::vector<Ref<Behaviour>> receivers;
+  receivers.swap(receivers_);
+  receivers.clear();
   for (const auto& c : go->components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
   for (const Ref<Behaviour>& ref : receivers) {
     Behaviour* b = ref.Get();
     Collider2D* them = other.Get();
-    if (!them) return;
+    if (!them) break;
     if (b && b->IsActiveAndEnabled()) Dispatch(b, "OnTriggerEnter2D", [b, them] { b->OnTriggerEnter2D(them); });
   }
+  receivers_.swap(receivers);
 }
 
 void Physics2D::DrawDebug(DebugDraw& draw) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -9,6 +10,7 @@
 
 namespace vn {
 
+class Behaviour;
 class Collider2D;
 class DebugDraw;
 class FrameLoop;
@@ -74,6 +76,8 @@ class Physics2D {
   std::vector<Pair> current_;
   std::vector<Pair> previous_;  // sorted by (low, high); only the serials are read
   std::vector<Pair> begins_;
+  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> events_;  // Step's, kept for its capacity
+  std::vector<Ref<Behaviour>> receivers_;                           // Deliver's, likewise
 };
 
 }  // namespace vn

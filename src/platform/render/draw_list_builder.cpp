@@ -15,14 +15,14 @@ void DrawListBuilder::Collect(const GameObject& object, const Mat4& parentToWorl
   // World matrices are built once per object on the way down instead of walking up the tree per renderer.
   const Transform& t = object.transform;
   Mat4 world;
-  if (t.localRotation == Quat{} && t.localScale == Vec3::One()) {
+  if (t.LocalRotation() == Quat{} && t.LocalScale() == Vec3::One()) {
     world = parentToWorld;  // the common case: a plain offset from the parent
-    Vec3 p = parentToWorld.MultiplyPoint(t.localPosition);
+    Vec3 p = parentToWorld.MultiplyPoint(t.LocalPosition());
     world.m[12] = p.x;
     world.m[13] = p.y;
     world.m[14] = p.z;
   } else {
-    world = parentToWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+    world = parentToWorld * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
   }
   const ComponentType& rendererType = Renderer::StaticType();
   for (const auto& c : object.components()) {
@@ -57,7 +57,10 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& list, int width, int h
     if (a.z != b.z) return a.z > b.z;  // farther from the camera first
     return a.sequence < b.sequence;
   });
-  for (const Item& item : items_) item.renderer->AppendDraw(list, item.localToWorld);
+  for (const Item& item : items_) {
+    item.renderer->MarkDrawn();
+    item.renderer->AppendDraw(list, item.localToWorld);
+  }
 
   CanvasContext context{list.width, list.height, camera};
   // Copy first: a layer may register or unregister others while it draws.

@@ -65,9 +65,44 @@ void ParticleSystem::Simulate(float dt) {
   Emit(n);
 }
 
-void ParticleSystem::Update() { Simulate(Time().deltaTime); }
+void ParticleSystem::Update() {
+  const float dt = Time().deltaTime;
+  if (!TakeDrawn()) {
+    if (dt > 0) unseenTime_ += dt;
+    return;
+  }
+  if (unseenTime_ > 0) CatchUp();
+  Simulate(dt);
+}
+
+void ParticleSystem::CatchUp() {
+  // Nothing older than one lifetime is alive: replaying that much gives the picture a full replay would.
+  const float lifetime = std::max(startLifetime, 1e-3f);
+  float left = std::min(unseenTime_, lifetime);
+  if (unseenTime_ >= lifetime) {
+    particles_.clear();
+    emitDebt_ = 0;
+  }
+  unseenTime_ = 0;
+  constexpr float STEP = 1.0f / 30;
+  while (left > 0) {
+    const float dt = std::min(left, STEP);
+    Simulate(dt);
+    left -= dt;
+  }
+}
 
 void ParticleSystem::AppendDraw(DrawList& list, const Affine2&) const {
+  // Out of sight is not drawn: the emitter and as far as a particle gets, against the screen.
+  const Vec2 origin = gameObject() ? transform().Position().XY() : Vec2{};
+  const float reach = std::fabs(startSpeed) * std::max(startLifetime, 0.0f) + startSize;
+  const Vec2 a = list.worldToScreen.Apply(origin - Vec2{reach, reach});
+  const Vec2 b = list.worldToScreen.Apply(origin + Vec2{reach, reach});
+  if (std::max(a.x, b.x) < 0 || std::min(a.x, b.x) > static_cast<float>(list.width) || std::max(a.y, b.y) < 0 ||
+      std::min(a.y, b.y) > static_cast<float>(list.height)) {
+    drawn_ = false;
+    return;
+  }
   for (const Particle& p : particles_) {
     Color c = p.color;
     c.a *= 1.0f - Clamp01(p.age / p.lifetime);

@@ -10,6 +10,8 @@ namespace vn {
 /// A small CPU particle effect: particles leave the object's world position in seeded random directions,
 /// live `startLifetime` seconds and fade out. Stepped once per frame with the scaled frame time; the same seed
 /// and steps give the same particles. A change of startLifetime applies to particles emitted afterwards.
+/// The frame loop steps it only while it is drawn (and on screen); drawn again, it starts over from the
+/// last lifetime's worth of emission, so it looks as if it had gone on all along.
 class ParticleSystem : public Renderer {
   VN_COMPONENT(ParticleSystem, Renderer)
  public:
@@ -48,7 +50,10 @@ class ParticleSystem : public Renderer {
 
  private:
   float NextRandom();  // [0, 1)
+  /// Replays up to one lifetime of the time it was not stepped.
+  void CatchUp();
   std::vector<Particle> particles_;
+  float unseenTime_ = 0;  // seconds of frames it was not stepped in
   float emitDebt_ = 0;
   uint32_t rngState_ = 0;
 };

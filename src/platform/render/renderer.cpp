@@ -8,6 +8,7 @@ namespace vn {
 void Renderer::Reflect(FieldTable<Renderer>& f) { f.Field("sortingOrder", &Renderer::sortingOrder); }
 
 void Renderer::AppendDraw(DrawList& list) const {
+  MarkDrawn();
   AppendDraw(list, gameObject() ? Affine2::FromMat4(transform().LocalToWorld()) : Affine2{});
 }
 

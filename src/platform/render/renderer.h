@@ -18,6 +18,18 @@ class Renderer : public Behaviour {
   virtual void AppendDraw(DrawList& list, const Affine2& localToWorld) const = 0;
   /// The same with the transform computed here (for callers outside the builder).
   void AppendDraw(DrawList& list) const;
+
+  /// Whether it was drawn since the last call: work done only for looks (particles, a worm's body) waits
+  /// while nothing draws it (a headless run, or out of sight). One caller per renderer.
+  bool TakeDrawn() {
+    const bool drawn = drawn_;
+    drawn_ = false;
+    return drawn;
+  }
+  void MarkDrawn() const { drawn_ = true; }
+
+ protected:
+  mutable bool drawn_ = false;
 };
 
 }  // namespace vn

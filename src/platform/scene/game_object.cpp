@@ -105,7 +105,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     transform.SetRotation(worldRot);
     Vec3 ps = newParent ? newParent->transform.LossyScale() : Vec3::One();
     auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
-    transform.localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    transform.SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   if (scene_) scene_->RefreshActive(*this);
 }

@@ -114,6 +114,7 @@ class GameObject final : public Object {
   void SetParentPointer(GameObject* parent) {
     parent_ = parent;
     transform.parent_ = parent ? &parent->transform : nullptr;
+    transform.ParentChanged();
   }
   bool ComputeActiveInHierarchy() const;
   void ComponentsChanged();

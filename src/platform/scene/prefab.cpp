@@ -57,9 +57,9 @@ std::unique_ptr<GameObject> ReadObject(const json& j, PrefabReader& reader, int 
   obj->tag = j.value("tag", std::string("Untagged"));
   if (auto it = j.find("layer"); it != j.end())
     obj->layer = WholeNumberFromJson<int>(*it, "layer", 0, MAX_LAYER);
-  if (j.contains("position")) obj->transform.localPosition = j.at("position").get<Vec3>();
-  if (j.contains("rotation")) obj->transform.localRotation = j.at("rotation").get<Quat>();
-  if (j.contains("scale")) obj->transform.localScale = j.at("scale").get<Vec3>();
+  if (j.contains("position")) obj->transform.SetLocalPosition(j.at("position").get<Vec3>());
+  if (j.contains("rotation")) obj->transform.SetLocalRotation(j.at("rotation").get<Quat>());
+  if (j.contains("scale")) obj->transform.SetLocalScale(j.at("scale").get<Vec3>());
   if (!j.value("active", true)) obj->SetActive(false);
   if (j.contains("components")) {
     for (const json& cj : j.at("components")) {
@@ -99,9 +99,9 @@ json WriteObject(const GameObject& obj, PrefabWriter& writer) {
   if (obj.tag != "Untagged") j["tag"] = obj.tag;
   if (obj.layer != 0) j["layer"] = obj.layer;
   if (!obj.activeSelf()) j["active"] = false;
-  if (!(obj.transform.localPosition == Vec3{})) j["position"] = obj.transform.localPosition;
-  if (!(obj.transform.localRotation == Quat{})) j["rotation"] = obj.transform.localRotation;
-  if (!(obj.transform.localScale == Vec3::One())) j["scale"] = obj.transform.localScale;
+  if (!(obj.transform.LocalPosition() == Vec3{})) j["position"] = obj.transform.LocalPosition();
+  if (!(obj.transform.LocalRotation() == Quat{})) j["rotation"] = obj.transform.LocalRotation();
+  if (!(obj.transform.LocalScale() == Vec3::One())) j["scale"] = obj.transform.LocalScale();
   if (!obj.components().empty()) {
     json comps = json::array();
     for (const auto& c : obj.components()) {

@@ -62,9 +62,9 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, RefRemap& map) {
   auto copy = std::make_unique<GameObject>(src.name);
   copy->tag = src.tag;
   copy->layer = src.layer;
-  copy->transform.localPosition = src.transform.localPosition;
-  copy->transform.localRotation = src.transform.localRotation;
-  copy->transform.localScale = src.transform.localScale;
+  copy->transform.SetLocalPosition(src.transform.LocalPosition());
+  copy->transform.SetLocalRotation(src.transform.LocalRotation());
+  copy->transform.SetLocalScale(src.transform.LocalScale());
   map[RemapKey(src.Id())] = copy.get();
   if (!src.activeSelf()) copy->SetActive(false);  // detached: no callbacks yet
   for (const auto& c : src.components()) {

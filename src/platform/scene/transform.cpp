@@ -1,6 +1,5 @@
 #include "platform/scene/transform.h"
 
-#include "platform/scene/bit_compare.h"
 #include "platform/scene/game_object.h"
 
 namespace vn {
@@ -15,141 +14,91 @@ uint64_t NextStamp() {
 
 }  // namespace
 
-uint64_t Transform::Validate() const {
-  // Up to the root, then each level checked on the way down (a loop: this runs for every world read).
-  constexpr int MAX_DEPTH = 32;
-  const Transform* chain[MAX_DEPTH];
-  int depth = 0;
-  const Transform* top = this;
-  for (;;) {
-    chain[depth++] = top;
-    const Transform* p = top->parent();
-    if (!p) break;
-    if (depth == MAX_DEPTH) return ValidateBelow(p, chain, depth);  // a deep tree: the rest recursively
-    top = p;
+void Transform::MarkTree(uint8_t flags) {
+  dirty_ |= flags;
+  if (!owner_) return;
+  for (const auto& child : owner_->children()) {
+    Transform& t = child->transform;
+    if ((t.dirty_ & flags) != flags) t.MarkTree(flags);
   }
-  return CheckDown(nullptr, 0, chain, depth);
 }
 
-uint64_t Transform::ValidateBelow(const Transform* p, const Transform* const* chain, int depth) {
-  return CheckDown(p, p->Validate(), chain, depth);
-}
+void Transform::ParentChanged() { MarkReshaped(ROTATION_DIRTY); }
 
-uint64_t Transform::CheckDown(const Transform* parent, uint64_t parentStamp, const Transform* const* chain, int depth) {
-  for (int i = depth - 1; i >= 0; --i) {
-    const Transform* t = chain[i];
-    const Cache& c = t->cache_;
-    const uint64_t changed = BitDifference(c.position, t->localPosition) | BitDifference(c.rotation, t->localRotation) |
-                             BitDifference(c.scale, t->localScale);
-    if (changed == 0 && c.parentStamp == parentStamp && c.parent == parent && c.stamp != 0) {
-      parentStamp = c.stamp;
-    } else {
-      parentStamp = t->Rebuild(parent, parentStamp);
-    }
-    parent = t;
-  }
-  return parentStamp;
-}
-
-uint64_t Transform::Rebuild(const Transform* p, uint64_t parentStamp) const {
-  Cache& c = cache_;
-  // The world rotation depends on the rotations up the chain only: a beat that moves keeps it.
-  const uint64_t parentRotationStamp = p ? p->cache_.rotationStamp : 0;
-  if (c.stamp == 0 || c.parent != p || c.parentRotationStamp != parentRotationStamp ||
-      !SameBits(c.rotation, localRotation)) {
-    c.hasRotation = false;
-    c.rotationStamp = NextStamp();
-  }
-  if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && SameBits(c.rotation, localRotation) &&
-      SameBits(c.scale, localScale)) {
+void Transform::Rebuild() const {
+  const Transform* p = parent_;
+  if (p) p->Update();
+  const uint64_t parentStamp = p ? p->stamp_ : 0;
+  // A parent rebuilt (or another parent) has another stamp, which rules the shortcut out below it.
+  if (!(dirty_ & SHAPE_DIRTY) && stamp_ != 0 && builtParentStamp_ == parentStamp) {
     // Only the position changed (a beat moving along its line): of parent * TRS only the translation column
     // depends on it. That column is worked out as Mat4's product does it, term by term in the same order,
     // so it comes out bit for bit the same as the whole product would.
-    const float t[4] = {localPosition.x, localPosition.y, localPosition.z, 1.0f};
+    const float t[4] = {localPosition_.x, localPosition_.y, localPosition_.z, 1.0f};
     for (int row = 0; row < 4; ++row) {
       if (!p) {
-        c.world.m[12 + row] = t[row];
+        world_.m[12 + row] = t[row];
         continue;
       }
       float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += p->cache_.world.m[k * 4 + row] * t[k];
-      c.world.m[12 + row] = sum;
+      for (int k = 0; k < 4; ++k) sum += p->world_.m[k * 4 + row] * t[k];
+      world_.m[12 + row] = sum;
     }
   } else {
-    Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
-    c.world = p ? p->cache_.world * local : local;
+    const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = p ? p->world_ * local : local;
   }
-  c.position = localPosition;
-  c.rotation = localRotation;
-  c.scale = localScale;
-  c.parent = p;
-  c.parentStamp = parentStamp;
-  c.parentRotationStamp = parentRotationStamp;
-  c.hasInverse = false;
-  c.stamp = NextStamp();
-  return c.stamp;
+  builtParentStamp_ = parentStamp;
+  stamp_ = NextStamp();
+  dirty_ &= static_cast<uint8_t>(~(WORLD_DIRTY | SHAPE_DIRTY));
+  dirty_ |= INVERSE_DIRTY;
 }
 
-const Mat4& Transform::World() const {
-  Validate();
-  return cache_.world;
-}
-
-const Mat4& Transform::ValidatedInverse() const {
-  if (!cache_.hasInverse) {
-    cache_.inverse = cache_.world.InverseAffine();
-    cache_.hasInverse = true;
-  }
-  return cache_.inverse;
+void Transform::RebuildRotation() const {
+  const Transform* p = parent_;
+  worldRotation_ = p ? (p->WorldRotation() * localRotation_).Normalized() : localRotation_;
+  rotationStamp_ = NextStamp();
+  dirty_ &= static_cast<uint8_t>(~ROTATION_DIRTY);
 }
 
 const Mat4& Transform::WorldInverse() const {
-  Validate();
-  return ValidatedInverse();
+  Update();
+  if (dirty_ & INVERSE_DIRTY) {
+    inverse_ = world_.InverseAffine();
+    dirty_ &= static_cast<uint8_t>(~INVERSE_DIRTY);
+  }
+  return inverse_;
 }
 
 const Mat4& Transform::WorldToLocal(uint64_t& stamp) const {
-  stamp = Validate();
-  return ValidatedInverse();
-}
-
-const Quat& Transform::ValidatedRotation() const {
-  if (!cache_.hasRotation) {
-    const Transform* p = cache_.parent;
-    cache_.worldRotation = p ? (p->ValidatedRotation() * localRotation).Normalized() : localRotation;
-    cache_.hasRotation = true;
-  }
-  return cache_.worldRotation;
-}
-
-const Quat& Transform::WorldRotation() const {
-  Validate();
-  return ValidatedRotation();
+  const Mat4& inverse = WorldInverse();
+  stamp = stamp_;
+  return inverse;
 }
 
 Vec3 Transform::Position() const {
   const Transform* p = parent();
-  return p ? p->World().MultiplyPoint(localPosition) : localPosition;
+  return p ? p->World().MultiplyPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
-  localPosition = p ? p->WorldInverse().MultiplyPoint(world) : world;
+  SetLocalPosition(p ? p->WorldInverse().MultiplyPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
   const Transform* p = parent();
-  return p ? (p->WorldRotation() * localRotation).Normalized() : localRotation;
+  return p ? (p->WorldRotation() * localRotation_).Normalized() : localRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
-  localRotation = p ? (p->WorldRotation().Inverse() * world).Normalized() : world;
+  SetLocalRotation(p ? (p->WorldRotation().Inverse() * world).Normalized() : world);
 }
 
 Vec3 Transform::LossyScale() const {
   const Transform* p = parent();
-  return p ? p->LossyScale().Scaled(localScale) : localScale;
+  return p ? p->LossyScale().Scaled(localScale_) : localScale_;
 }
 
 }  // namespace vn

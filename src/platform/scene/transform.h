@@ -7,7 +7,9 @@ namespace vn {
 
 class GameObject;
 
-/// Position, rotation and scale of a GameObject relative to its parent; world values are derived on read.
+/// Position, rotation and scale of a GameObject relative to its parent. The world values are cached and
+/// kept current by dirty flags: setting a local value (or moving the object in the tree) marks it and its
+/// descendants, and the next read rebuilds only what was marked.
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -17,12 +19,31 @@ class Transform {
   GameObject* gameObject() const { return owner_; }
   Transform* parent() const { return parent_; }
 
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale{1, 1, 1};
+  const Vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    ++localVersion_;
+    MarkMoved();
+  }
+  const Quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat rotation) {
+    localRotation_ = rotation;
+    ++localVersion_;
+    MarkReshaped(ROTATION_DIRTY);
+  }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    ++localVersion_;
+    MarkReshaped(0);
+  }
 
-  Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
+  /// Changes with every write of a local value (same value or not): lets a writer see whether someone else
+  /// wrote after it.
+  uint32_t LocalVersion() const { return localVersion_; }
+
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -42,68 +63,86 @@ class Transform {
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
 
   /// Adds a rotation of `degrees` (Euler) about the local axes.
-  void Rotate(Vec3 degrees) { localRotation = (localRotation * Quat::Euler(degrees)).Normalized(); }
-  void Translate(Vec3 delta) { localPosition += delta; }
+  void Rotate(Vec3 degrees) { SetLocalRotation((localRotation_ * Quat::Euler(degrees)).Normalized()); }
+  void Translate(Vec3 delta) { SetLocalPosition(localPosition_ + delta); }
 
-  /// Changes whenever the world matrix may have changed (this object's local values or any parent's,
-  /// or its place in the tree); equal stamps mean bit-identical world values. Never 0, never reused.
-  uint64_t WorldStamp() const { return Validate(); }
-  /// LocalToWorld(), WorldToLocal() and Rotation() together with WorldStamp(), from one walk up the chain.
-  /// The reference holds until the next read of a transform whose chain has changed.
+  /// Changes whenever the world matrix may have changed (this object's local values or any parent's, or its
+  /// place in the tree). Never 0, never reused.
+  uint64_t WorldStamp() const {
+    Update();
+    return stamp_;
+  }
+  /// LocalToWorld() together with WorldStamp(). The reference holds until this transform next changes.
   const Mat4& LocalToWorld(uint64_t& stamp) const {
-    stamp = Validate();
-    return cache_.world;
+    Update();
+    stamp = stamp_;
+    return world_;
   }
   const Mat4& WorldToLocal(uint64_t& stamp) const;
   /// Like WorldStamp(), for Rotation() alone: it stays while only positions or scales change.
   uint64_t RotationStamp() const {
-    Validate();
-    return cache_.rotationStamp;
+    UpdateRotation();
+    return rotationStamp_;
   }
   /// Rotation() together with RotationStamp().
   const Quat& Rotation(uint64_t& rotationStamp) const {
-    Validate();
-    rotationStamp = cache_.rotationStamp;
-    return ValidatedRotation();
+    UpdateRotation();
+    rotationStamp = rotationStamp_;
+    return worldRotation_;
   }
 
  private:
-  // The world values are cached. The local fields are written directly all over the game, so there is no
-  // setter to invalidate on: each read checks the cache against the local values it was built from, bit
-  // for bit, up the whole chain. That check is far cheaper than rebuilding the matrices, and what it
-  // returns is exactly what a fresh walk would compute (same operations on the same inputs).
-  uint64_t Validate() const;
-  static uint64_t ValidateBelow(const Transform* parent, const Transform* const* chain, int depth);
-  static uint64_t CheckDown(const Transform* parent, uint64_t parentStamp, const Transform* const* chain, int depth);
-  // Out of line, so that the check above stays small enough to cost next to nothing when all is current.
-  [[gnu::noinline]] uint64_t Rebuild(const Transform* parent, uint64_t parentStamp) const;
-  const Mat4& World() const;
-  const Mat4& WorldInverse() const;
-  const Quat& WorldRotation() const;
-  // These two need the chain validated just before.
-  const Mat4& ValidatedInverse() const;
-  const Quat& ValidatedRotation() const;
-
-  struct Cache {
-    Vec3 position;  // the local values `world` was built from
-    Quat rotation;
-    Vec3 scale;
-    const Transform* parent = nullptr;
-    uint64_t parentStamp = 0;
-    uint64_t parentRotationStamp = 0;
-    uint64_t stamp = 0;  // 0: nothing cached
-    uint64_t rotationStamp = 0;  // changes only with the rotations up the chain
-    Mat4 world;
-    Mat4 inverse;
-    Quat worldRotation;
-    bool hasInverse = false;
-    bool hasRotation = false;
+  enum : uint8_t {
+    WORLD_DIRTY = 1,     // world_ (and the inverse) to rebuild
+    ROTATION_DIRTY = 2,  // worldRotation_ to rebuild
+    SHAPE_DIRTY = 4,     // own rotation or scale, or the parent, changed: no translation-only rebuild (not inherited)
+    INVERSE_DIRTY = 8,
   };
+
+  void MarkMoved() {
+    if (!(dirty_ & WORLD_DIRTY)) MarkTree(WORLD_DIRTY | INVERSE_DIRTY);
+  }
+  void MarkReshaped(uint8_t extra) {
+    dirty_ |= SHAPE_DIRTY;
+    MarkTree(WORLD_DIRTY | INVERSE_DIRTY | extra);
+  }
+  /// Sets `flags` here and below. WORLD, ROTATION and INVERSE set on a transform are set on all its
+  /// descendants too, so the walk stops where they already are.
+  void MarkTree(uint8_t flags);
+  /// Called by GameObject when the parent changes.
+  void ParentChanged();
+  void Update() const {
+    if (dirty_ & WORLD_DIRTY) Rebuild();
+  }
+  void UpdateRotation() const {
+    if (dirty_ & ROTATION_DIRTY) RebuildRotation();
+  }
+  [[gnu::noinline]] void Rebuild() const;
+  [[gnu::noinline]] void RebuildRotation() const;
+  const Mat4& World() const {
+    Update();
+    return world_;
+  }
+  const Mat4& WorldInverse() const;
+  const Quat& WorldRotation() const {
+    UpdateRotation();
+    return worldRotation_;
+  }
 
   friend class GameObject;
   GameObject* owner_;
-  Transform* parent_ = nullptr;  // the transform of owner_->parent(), kept by GameObject: read on every walk
-  mutable Cache cache_;
+  Transform* parent_ = nullptr;  // the transform of owner_->parent(), kept by GameObject
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+  uint32_t localVersion_ = 0;
+  mutable uint8_t dirty_ = WORLD_DIRTY | ROTATION_DIRTY | SHAPE_DIRTY | INVERSE_DIRTY;
+  mutable uint64_t stamp_ = 0;
+  mutable uint64_t rotationStamp_ = 0;
+  mutable uint64_t builtParentStamp_ = 0;  // the parent's stamp world_ was built on
+  mutable Mat4 world_;
+  mutable Mat4 inverse_;
+  mutable Quat worldRotation_;
 };
 
 }  // namespace vn

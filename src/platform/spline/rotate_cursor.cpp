@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/scene/bit_compare.h"
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/spline/curve_math.h"
@@ -28,9 +28,7 @@ void from_json(const nlohmann::json& j, ECursorUpSpace& space) {
 }
 
 void RotateCursor::Reflect(FieldTable<RotateCursor>& f) {
-  f.Field("offsetAngle", &RotateCursor::offsetAngle)
-      .Field("upSpace", &RotateCursor::upSpace)
-      .Field("attached", &RotateCursor::attached_);
+  f.Field("offsetAngle", &RotateCursor::offsetAngle).Field("upSpace", &RotateCursor::upSpace);
 }
 VN_DEFINE_COMPONENT(RotateCursor)
 
@@ -69,6 +67,12 @@ Quat TurnAboutZ(float x, float y) {
   const float k = 1.0f / std::sqrt(2 * length * (length + std::fabs(x)));
   return x >= 0 ? Quat{0, 0, y * k, (length + x) * k} : Quat{0, 0, (length - x) * k, y * k};
 }
+
+// Bit for bit: a -0 in the normal or the parent's turn takes the general path, as it always has.
+template <class T>
+bool IsExactly(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 Quat RotateCursor::PlanarFrameRotation(Vec3 tangent, Quat flatFrame) {
@@ -77,7 +81,7 @@ Quat RotateCursor::PlanarFrameRotation(Vec3 tangent, Quat flatFrame) {
 }
 
 void RotateCursor::CacheOffset() {
-  if (!hasOffsetCached_ || !SameBits(offsetCachedFor_, offsetAngle)) {
+  if (!hasOffsetCached_ || !(offsetCachedFor_ == offsetAngle)) {
     offsetCached_ = Quat::Euler(offsetAngle);
     flatFrameCached_ = FlatBaseFrame() * offsetCached_;
     offsetCachedFor_ = offsetAngle;
@@ -96,26 +100,8 @@ TranslateCursor* RotateCursor::Translate() const {
   return translate_;
 }
 
-void RotateCursor::Attach(GameObject* object) {
-  if (!object) return;
-  if (std::find(attached_.begin(), attached_.end(), Ref<GameObject>(object)) == attached_.end())
-    attached_.emplace_back(object);
-  Apply();
-}
-
-void RotateCursor::Detach(GameObject* object) {
-  Ref<GameObject> ref(object);
-  attached_.erase(std::remove(attached_.begin(), attached_.end(), ref), attached_.end());
-  applied_.valid = false;
-}
-
-void RotateCursor::DetachAll() {
-  attached_.clear();
-  applied_.valid = false;
-}
-
 void RotateCursor::Apply() {
-  applied_.valid = false;
+  Forget();
   if (attached_.empty()) return;
   TranslateCursor* translate = Translate();
   CurveMath* math = translate ? translate->Math() : nullptr;
@@ -130,7 +116,7 @@ void RotateCursor::Apply() {
 }
 
 void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
-  applied_.valid = false;
+  Forget();
   if (attached_.empty()) return;
   if (!spot.tangents) {
     if (!warnedNoTangents_) {
@@ -139,13 +125,12 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
     }
     return;
   }
-  applied_.distanceBits = FloatBits(spot.distance);
-  applied_.curve = spot.curve ? spot.curve->Id() : ObjectId{};
-  applied_.curveVersion = spot.curveVersion;
-  applied_.lineStamp = spot.lineStamp;
-  applied_.offsetAngle = offsetAngle;
-  applied_.upSpace = upSpace;
-  applied_.objects.clear();
+  appliedDistance_ = spot.distance;
+  appliedCurve_ = spot.curve ? spot.curve->Id() : ObjectId{};
+  appliedCurveVersion_ = spot.curveVersion;
+  appliedLineStamp_ = spot.lineStamp;
+  appliedOffset_ = offsetAngle;
+  appliedUpSpace_ = upSpace;
   // The curve and this object share one transform (the cursors and the math sit on the same object).
   const Mat4& toWorld = *spot.toWorld;
   const Vec3 travel = math.TravelAt(spot.distance, toWorld);
@@ -161,38 +146,30 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
   CacheOffset();
   // A line drawn in the screen's plane (nearly all of them) turns its objects about z only: the frame is
   // the one of a tangent along +x, turned by the tangent's angle. Same rotation as the general frame.
-  const bool flat =
-      SameBits(normal, Vec3{0, 0, 1}) && travel.z == 0 && travel.x * travel.x + travel.y * travel.y > 1e-24f;
+  const bool flat = IsExactly(normal, Vec3{0, 0, 1}) && travel.z == 0 &&
+                    travel.x * travel.x + travel.y * travel.y > 1e-24f;
   const Quat rotation = flat ? PlanarFrameRotation(travel, flatFrameCached_)
                              : FrameRotation(math.TangentAt(spot.distance, toWorld), normal, offsetCached_);
-  bool stale = false;
+  BeginWrites();
   for (const Ref<GameObject>& ref : attached_) {
     GameObject* go = ref.Get();
-    if (!go) {
-      stale = true;
-      continue;
-    }
-    // SetRotation, keeping the stamp of the parent it went through.
-    Applied::Written& w = applied_.objects.emplace_back();
     const Transform* p = go->transform.parent();
-    w.parentStamp = 0;
+    uint64_t parentStamp = 0;
     Quat local = rotation;
     if (p) {
       // Beats mostly sit under groups that are not turned: then there is nothing to take off.
-      const Quat& parentRotation = p->Rotation(w.parentStamp);
-      if (!SameBits(parentRotation, Quat::Identity())) local = (parentRotation.Inverse() * rotation).Normalized();
+      const Quat& parentRotation = p->Rotation(parentStamp);
+      if (!IsExactly(parentRotation, Quat::Identity())) local = (parentRotation.Inverse() * rotation).Normalized();
     }
-    // Both written from the value in hand (reading the field straight back stalls on the store).
-    go->transform.localRotation = local;
-    w.localRotation = local;
+    go->transform.SetLocalRotation(local);
+    Wrote(parentStamp);
   }
-  if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
-  applied_.valid = applied_.objects.size() == attached_.size();
+  EndWrites();
 }
 
 bool RotateCursor::IsApplied() const {
   if (attached_.empty()) return true;  // Apply would do nothing
-  if (!applied_.valid || !gameObject()) return false;
+  if (!gameObject()) return false;
   const TranslateCursor* translate = Translate();
   const CurveMath* math = translate ? translate->Math() : nullptr;
   if (!math) return false;
@@ -207,19 +184,10 @@ bool RotateCursor::IsApplied() const {
 
 bool RotateCursor::IsAppliedAt(const Spot& spot) const {
   if (attached_.empty()) return true;
-  if (!applied_.valid || !spot.tangents || FloatBits(spot.distance) != applied_.distanceBits ||
-      (spot.curve ? spot.curve->Id() : ObjectId{}) != applied_.curve || spot.curveVersion != applied_.curveVersion ||
-      spot.lineStamp != applied_.lineStamp || upSpace != applied_.upSpace ||
-      !SameBits(offsetAngle, applied_.offsetAngle) || attached_.size() != applied_.objects.size())
-    return false;
-  for (size_t i = 0; i < attached_.size(); ++i) {
-    const GameObject* go = attached_[i].Get();
-    const Applied::Written& w = applied_.objects[i];
-    if (!go || !SameBits(go->transform.localRotation, w.localRotation)) return false;
-    const Transform* p = go->transform.parent();
-    if ((p ? p->RotationStamp() : 0) != w.parentStamp) return false;
-  }
-  return true;
+  return spot.tangents && spot.distance == appliedDistance_ &&
+         (spot.curve ? spot.curve->Id() : ObjectId{}) == appliedCurve_ && spot.curveVersion == appliedCurveVersion_ &&
+         spot.lineStamp == appliedLineStamp_ && upSpace == appliedUpSpace_ && offsetAngle == appliedOffset_ &&
+         StillWritten(true);
 }
 
 }  // namespace vn

@@ -5,8 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/math.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
+#include "platform/spline/spline_cursor.h"
 
 namespace vn {
 
@@ -29,16 +28,11 @@ enum class ECursorUpSpace { Local, World };
 /// (0, -90, 0) an object's x axis points along the direction of travel, its y axis to the left of it and
 /// its z axis along n: a picture drawn in the curve's plane turns with the curve and is never mirrored.
 /// On an anticlockwise circle in the XY plane that is a rotation of (angle + 90) degrees about z.
-class RotateCursor : public Behaviour {
-  VN_COMPONENT(RotateCursor, vn::Behaviour)
+class RotateCursor : public SplineCursor {
+  VN_COMPONENT(RotateCursor, vn::SplineCursor)
 
   Vec3 offsetAngle;
   ECursorUpSpace upSpace = ECursorUpSpace::Local;
-
-  void Attach(GameObject* object);
-  void Detach(GameObject* object);
-  void DetachAll();
-  const std::vector<Ref<GameObject>>& Attached() const { return attached_; }
 
   /// Orients the attached objects now.
   void Apply();
@@ -65,29 +59,7 @@ class RotateCursor : public Behaviour {
   static Quat FlatFrameRotation(Vec3 tangent, Vec3 offsetDegrees);
 
  private:
-  // What the last Apply was computed from (bit for bit) and what it wrote. A copy starts without.
-  struct Applied {
-    struct Written {
-      uint64_t parentStamp;  // RotationStamp() of the parent
-      Quat localRotation;
-    };
-    bool valid = false;
-    uint32_t distanceBits = 0;
-    ObjectId curve;
-    uint32_t curveVersion = 0;
-    uint64_t lineStamp = 0;
-    Vec3 offsetAngle;
-    ECursorUpSpace upSpace = ECursorUpSpace::Local;
-    std::vector<Written> objects;
-
-    Applied() = default;
-    Applied(const Applied&) {}
-    Applied& operator=(const Applied&) {
-      valid = false;
-      return *this;
-    }
-  };
-
+  void Refresh() override { Apply(); }
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Quat offset);
   /// FrameRotation for a tangent in the XY plane (any length but zero) and the normal +z, where
   /// `flatFrame` is the frame of the tangent +x with the offset applied.
@@ -95,7 +67,6 @@ class RotateCursor : public Behaviour {
   /// Works out Quat::Euler(offsetAngle) and the flat frame again when the angle has changed.
   void CacheOffset();
 
-  std::vector<Ref<GameObject>> attached_;
   bool warnedNoTangents_ = false;
   mutable TranslateCursor* translate_ = nullptr;
   mutable const GameObject* translateOwner_ = nullptr;
@@ -106,7 +77,13 @@ class RotateCursor : public Behaviour {
   bool hasOffsetCached_ = false;
   Vec3 normalCached_;  // the plane normal of the local up space for the line at normalStamp_
   uint64_t normalStamp_ = 0;
-  Applied applied_;
+  // What the last Apply came from.
+  float appliedDistance_ = 0;
+  ObjectId appliedCurve_;
+  uint32_t appliedCurveVersion_ = 0;
+  uint64_t appliedLineStamp_ = 0;
+  Vec3 appliedOffset_;
+  ECursorUpSpace appliedUpSpace_ = ECursorUpSpace::Local;
 };
 
 void to_json(nlohmann::json& j, const ECursorUpSpace& space);

@@ -1,9 +1,8 @@
 #include "platform/spline/spline_path.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-
-#include "platform/scene/bit_compare.h"
 
 namespace vn {
 
@@ -70,7 +69,7 @@ float SplinePath::DistanceToRatio(float distance) const {
 }
 
 void SplinePath::Locate(float distance, int& segment, float& t) const {
-  const uint32_t bits = FloatBits(distance);
+  const uint32_t bits = std::bit_cast<uint32_t>(distance);  // -0 and 0 may locate apart at a seam
   if (lastSegment_ >= 0 && bits == lastDistanceBits_) {
     segment = lastSegment_;
     t = lastT_;

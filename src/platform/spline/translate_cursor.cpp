@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/scene/bit_compare.h"
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
 #include "platform/spline/curve_math.h"
@@ -15,9 +14,7 @@
 namespace vn {
 
 void TranslateCursor::Reflect(FieldTable<TranslateCursor>& f) {
-  f.Field("distance", &TranslateCursor::distance_)
-      .Field("distanceRatio", &TranslateCursor::distanceRatio_)
-      .Field("attached", &TranslateCursor::attached_);
+  f.Field("distance", &TranslateCursor::distance_).Field("distanceRatio", &TranslateCursor::distanceRatio_);
 }
 VN_DEFINE_COMPONENT(TranslateCursor)
 
@@ -38,7 +35,6 @@ CurveMath* TranslateCursor::Math() const {
   FindSiblings();
   return math_;
 }
-
 
 void TranslateCursor::ResolveRatio() {
   if (distanceRatio_ < 0) return;
@@ -79,26 +75,8 @@ void TranslateCursor::SetDistanceRatio(float ratio) {
   Place();
 }
 
-void TranslateCursor::Attach(GameObject* object) {
-  if (!object) return;
-  if (std::find(attached_.begin(), attached_.end(), Ref<GameObject>(object)) == attached_.end())
-    attached_.emplace_back(object);
-  Place();
-}
-
-void TranslateCursor::Detach(GameObject* object) {
-  Ref<GameObject> ref(object);
-  attached_.erase(std::remove(attached_.begin(), attached_.end(), ref), attached_.end());
-  placed_.valid = false;
-}
-
-void TranslateCursor::DetachAll() {
-  attached_.clear();
-  placed_.valid = false;
-}
-
 void TranslateCursor::Place() {
-  placed_.valid = false;
+  Forget();
   GameObject* self = gameObject();
   if (!self) return;
   CurveMath* m = Math();
@@ -111,56 +89,39 @@ void TranslateCursor::Place() {
   }
   ResolveRatio();
   const SplineCurve* curve = m->Curve();
-  placed_.distanceBits = FloatBits(distance_);
-  placed_.curve = curve ? curve->Id() : ObjectId{};
-  placed_.curveVersion = curve ? curve->Version() : 0;
-  placed_.objects.clear();
-  const Mat4& toWorld = self->transform.LocalToWorld(placed_.lineStamp);
-  bool lineMoved = false;  // something placed was the line or above it
+  placedCurve_ = curve ? curve->Id() : ObjectId{};
+  placedCurveVersion_ = curve ? curve->Version() : 0;
+  BeginWrites();
+  // The line's stamp from before the writes: placing the line itself (or what is above it) shows as a
+  // change next frame, and is placed again from where the line went.
+  const Mat4& toWorld = self->transform.LocalToWorld(placedLineStamp_);
   if (!attached_.empty()) {
     const Vec3 position = m->PositionAt(distance_, toWorld);
-    bool stale = false;
     for (const Ref<GameObject>& ref : attached_) {
       GameObject* go = ref.Get();
-      if (!go) {
-        stale = true;
-        continue;
-      }
-      // SetPosition, keeping the stamp of the parent it went through.
-      Placement::Written& w = placed_.objects.emplace_back();
       const Transform* p = go->transform.parent();
-      w.parentStamp = 0;
-      const Vec3 local = p ? p->WorldToLocal(w.parentStamp).MultiplyPoint(position) : position;
-      go->transform.localPosition = local;
-      w.localPosition = local;
-      for (const Transform* t = &self->transform; t && !lineMoved; t = t->parent()) lineMoved = t == &go->transform;
+      uint64_t parentStamp = 0;
+      go->transform.SetLocalPosition(p ? p->WorldToLocal(parentStamp).MultiplyPoint(position) : position);
+      Wrote(parentStamp);
     }
-    if (stale) attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
   }
   if (!rotates_.empty()) {
     RotateCursor::Spot spot;
     spot.distance = Distance();
     spot.curve = curve;
-    spot.curveVersion = placed_.curveVersion;
-    spot.lineStamp = placed_.lineStamp;
-    spot.toWorld = &toWorld;
+    spot.curveVersion = placedCurveVersion_;
     spot.tangents = m->computeTangents;
-    bool first = true;
     for (RotateCursor* rotate : rotates_) {
       if (rotate->Translate() != this) {
         rotate->Apply();
-        first = false;
         continue;
       }
-      // Placing moves nothing but positions, so only the line's translation (which turning does not use)
-      // can have changed; its stamp is read again all the same when what was placed or turned before may be
-      // the line or above it, so that the record of what the turn came from stays exact.
-      if (lineMoved || !first) spot.toWorld = &self->transform.LocalToWorld(spot.lineStamp);
+      // Read again: what was placed or turned before may be the line or above it.
+      spot.toWorld = &self->transform.LocalToWorld(spot.lineStamp);
       rotate->ApplyAt(spot, *m);
-      first = false;
     }
   }
-  placed_.valid = placed_.objects.size() == attached_.size();
+  EndWrites();
 }
 
 bool TranslateCursor::IsPlaced() const {
@@ -169,22 +130,14 @@ bool TranslateCursor::IsPlaced() const {
   if (attached_.empty() &&
       std::all_of(rotates_.begin(), rotates_.end(), [](const RotateCursor* r) { return r->Attached().empty(); }))
     return true;  // nothing to place
-  if (!placed_.valid || FloatBits(distance_) != placed_.distanceBits) return false;
   const GameObject* self = gameObject();
   const CurveMath* m = self ? math_ : nullptr;
-  if (!m) return false;
+  if (!m || !StillWritten(false)) return false;
   const SplineCurve* curve = m->Curve();
   const uint32_t version = curve ? curve->Version() : 0;
-  if ((curve ? curve->Id() : ObjectId{}) != placed_.curve || version != placed_.curveVersion) return false;
+  if ((curve ? curve->Id() : ObjectId{}) != placedCurve_ || version != placedCurveVersion_) return false;
   const uint64_t lineStamp = self->transform.WorldStamp();
-  if (lineStamp != placed_.lineStamp || attached_.size() != placed_.objects.size()) return false;
-  for (size_t i = 0; i < attached_.size(); ++i) {
-    const GameObject* go = attached_[i].Get();
-    const Placement::Written& w = placed_.objects[i];
-    if (!go || !SameBits(go->transform.localPosition, w.localPosition)) return false;
-    const Transform* p = go->transform.parent();
-    if ((p ? p->WorldStamp() : 0) != w.parentStamp) return false;
-  }
+  if (lineStamp != placedLineStamp_) return false;
   if (rotates_.empty()) return true;
   RotateCursor::Spot spot;
   spot.distance = distance_;

@@ -2,26 +2,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/math.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
+#include "platform/spline/spline_cursor.h"
 
 namespace vn {
 
 class CurveMath;
-class GameObject;
 class RotateCursor;
 
 /// A point on the curve of its object, held as a distance along it (local curve units), that places the
-/// attached objects there: each time the distance is set and again every LateUpdate, so they follow a
-/// line that moves or spins. Rotate cursors on the same object are brought along at the same moments.
-/// Needs a CurveMath (and SplineCurve) on its object. LateUpdate leaves alone a cursor whose placement
-/// would write exactly what its objects already hold (nothing it reads from has changed).
+/// attached objects there: each time the distance is set, and in LateUpdate when what the placement comes
+/// from has changed since (the curve, the line's transform, an attached object written by someone else),
+/// so they follow a line that moves or spins. Rotate cursors on the same object are brought along then.
+/// Needs a CurveMath (and SplineCurve) on its object.
 ///
 /// Prefab fields: "distance" (float), "distanceRatio" (0..1; when given it is turned into a distance once
 /// the curve is known and wins over "distance"; -1 means not given), "attached" (object paths).
-class TranslateCursor : public Behaviour {
-  VN_COMPONENT(TranslateCursor, vn::Behaviour)
+class TranslateCursor : public SplineCursor {
+  VN_COMPONENT(TranslateCursor, vn::SplineCursor)
 
   /// The distance as set; not wrapped (placement wraps it on closed curves and clamps it on open ones).
   float Distance() const { return distanceRatio_ >= 0 ? RatioAsDistance() : distance_; }
@@ -31,13 +28,6 @@ class TranslateCursor : public Behaviour {
   float DistanceRatio() const;
   void SetDistanceRatio(float ratio);
 
-  /// Follows the cursor from now on (placed at once); attaching twice is harmless.
-  void Attach(GameObject* object);
-  /// Stops following; the object stays where it is.
-  void Detach(GameObject* object);
-  void DetachAll();
-  const std::vector<Ref<GameObject>>& Attached() const { return attached_; }
-
   /// Puts every attached object (and rotate-cursor object) where the cursor stands now.
   void Place();
   CurveMath* Math() const;
@@ -45,27 +35,7 @@ class TranslateCursor : public Behaviour {
   void LateUpdate() override;
 
  private:
-  // What the last placement was computed from (bit for bit) and what it wrote. A copy starts without.
-  struct Placement {
-    struct Written {
-      uint64_t parentStamp;
-      Vec3 localPosition;
-    };
-    bool valid = false;
-    uint32_t distanceBits = 0;
-    ObjectId curve;
-    uint32_t curveVersion = 0;
-    uint64_t lineStamp = 0;
-    std::vector<Written> objects;
-
-    Placement() = default;
-    Placement(const Placement&) {}
-    Placement& operator=(const Placement&) {
-      valid = false;
-      return *this;
-    }
-  };
-
+  void Refresh() override { Place(); }
   void ResolveRatio();
   /// The authored ratio not yet turned into a distance, measured on the curve there is now.
   float RatioAsDistance() const;
@@ -76,7 +46,6 @@ class TranslateCursor : public Behaviour {
 
   float distance_ = 0;
   float distanceRatio_ = -1;  // authored ratio not yet turned into a distance; < 0: none
-  std::vector<Ref<GameObject>> attached_;
   bool warnedNoMath_ = false;
   // Siblings found for the components of siblingsOwner_ as they were at siblingsStamp_; a copy, on
   // another object, looks for its own.
@@ -84,7 +53,10 @@ class TranslateCursor : public Behaviour {
   mutable std::vector<RotateCursor*> rotates_;
   mutable const GameObject* siblingsOwner_ = nullptr;
   mutable uint64_t siblingsStamp_ = 0;
-  Placement placed_;
+  // What the last placement came from.
+  ObjectId placedCurve_;
+  uint32_t placedCurveVersion_ = 0;
+  uint64_t placedLineStamp_ = 0;
 };
 
 }  // namespace vn

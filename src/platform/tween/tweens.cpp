@@ -92,13 +92,13 @@ class TransformDriver final : public TweenDriver {
     Transform& t = go.transform;
     switch (property_) {
       case Property::Position: return t.Position();
-      case Property::LocalPosition: return t.localPosition;
-      case Property::LocalX: return {t.localPosition.x, 0, 0};
-      case Property::LocalY: return {t.localPosition.y, 0, 0};
-      case Property::LocalZ: return {t.localPosition.z, 0, 0};
+      case Property::LocalPosition: return t.LocalPosition();
+      case Property::LocalX: return {t.LocalPosition().x, 0, 0};
+      case Property::LocalY: return {t.LocalPosition().y, 0, 0};
+      case Property::LocalZ: return {t.LocalPosition().z, 0, 0};
       case Property::Euler: return t.EulerAngles();
       case Property::LocalEuler: return t.LocalEulerAngles();
-      case Property::Scale: return t.localScale;
+      case Property::Scale: return t.LocalScale();
     }
     return {};
   }
@@ -106,13 +106,13 @@ class TransformDriver final : public TweenDriver {
     Transform& t = go.transform;
     switch (property_) {
       case Property::Position: t.SetPosition(v); break;
-      case Property::LocalPosition: t.localPosition = v; break;
-      case Property::LocalX: t.localPosition.x = v.x; break;
-      case Property::LocalY: t.localPosition.y = v.x; break;
-      case Property::LocalZ: t.localPosition.z = v.x; break;
+      case Property::LocalPosition: t.SetLocalPosition(v); break;
+      case Property::LocalX: t.SetLocalPosition({v.x, t.LocalPosition().y, t.LocalPosition().z}); break;
+      case Property::LocalY: t.SetLocalPosition({t.LocalPosition().x, v.x, t.LocalPosition().z}); break;
+      case Property::LocalZ: t.SetLocalPosition({t.LocalPosition().x, t.LocalPosition().y, v.x}); break;
       case Property::Euler: t.SetEulerAngles(v); break;
       case Property::LocalEuler: t.SetLocalEulerAngles(v); break;
-      case Property::Scale: t.localScale = v; break;
+      case Property::Scale: t.SetLocalScale(v); break;
     }
   }
 
@@ -126,10 +126,10 @@ class RotateByDriver final : public TweenDriver {
  public:
   RotateByDriver(GameObject* object, Vec3 degrees) : object_(object), degrees_(degrees) {}
   void Begin() override {
-    if (GameObject* go = object_.Get()) start_ = go->transform.localRotation;
+    if (GameObject* go = object_.Get()) start_ = go->transform.LocalRotation();
   }
   void Apply(float eased) override {
-    if (GameObject* go = object_.Get()) go->transform.localRotation = (start_ * Quat::Euler(degrees_ * eased)).Normalized();
+    if (GameObject* go = object_.Get()) go->transform.SetLocalRotation((start_ * Quat::Euler(degrees_ * eased)).Normalized());
   }
   void Advance(long long cycles) override {
     // The start moves on by whole cycles as a rotation (not as growing angles), by repeated squaring.
@@ -151,13 +151,13 @@ class ShakeDriver final : public TweenDriver {
   ShakeDriver(GameObject* object, std::vector<Vec3> offsets, bool snapping)
       : object_(object), offsets_(std::move(offsets)), snapping_(snapping) {}
   void Begin() override {
-    if (GameObject* go = object_.Get()) start_ = go->transform.localPosition;
+    if (GameObject* go = object_.Get()) start_ = go->transform.LocalPosition();
   }
   void Apply(float eased) override {
     GameObject* go = object_.Get();
     if (!go) return;
     if (!(eased > 0) || eased >= 1) {
-      go->transform.localPosition = start_;  // exactly home at both ends, snapping or not
+      go->transform.SetLocalPosition(start_);  // exactly home at both ends, snapping or not
       return;
     }
     // Segment i runs from the offset before it (home for the first) to offsets_[i]; the last offset is home.
@@ -166,7 +166,7 @@ class ShakeDriver final : public TweenDriver {
     Vec3 from = i == 0 ? Vec3{} : offsets_[i - 1];
     Vec3 p = start_ + Lerp(from, offsets_[i], f - static_cast<float>(i));
     if (snapping_) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
-    go->transform.localPosition = p;
+    go->transform.SetLocalPosition(p);
   }
 
  private:

@@ -83,15 +83,15 @@ void Canvas::ApplyScaler() {
   GameObject* go = gameObject();
   Vec2 screen = ScreenSize();
   float s = ScaleFactor();
-  go->transform.localScale = {s, s, 1};
-  go->transform.localRotation = Quat::Identity();
+  go->transform.SetLocalScale({s, s, 1});
+  go->transform.SetLocalRotation(Quat::Identity());
   if (RectTransform* rt = go->GetComponent<RectTransform>()) {
     rt->SetAnchors({0.5f, 0.5f});
     rt->pivot = {0.5f, 0.5f};
     rt->sizeDelta = CanvasSize();
     rt->SetAnchoredPosition(screen * 0.5f);
   } else {
-    go->transform.localPosition = {screen.x * 0.5f, screen.y * 0.5f, go->transform.localPosition.z};
+    go->transform.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, go->transform.LocalPosition().z});
   }
 }
 

@@ -71,12 +71,12 @@ Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
 
 void RectTransform::SyncPosition(const Rect& parentRect) {
   if (!gameObject()) return;
-  Vec3& local = transform().localPosition;
+  const Vec3& local = transform().LocalPosition();
   Vec2 current{local.x, local.y};
   if (synced_ && current != lastLocal_) anchoredPosition_ += current - lastLocal_;
   Vec2 wanted = AnchorReference(parentRect) + anchoredPosition_;
-  local.x = wanted.x;
-  local.y = wanted.y;
+  // Written only when it moves: a write marks the whole subtree for a rebuild.
+  if (current != wanted) transform().SetLocalPosition({wanted.x, wanted.y, local.z});
   lastLocal_ = wanted;
   synced_ = true;
 }
@@ -94,13 +94,13 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 }
 
 void RectTransform::SetLayoutPosition(Vec2 position) {
-  if (GameObject* go = gameObject()) lastLocal_ = {go->transform.localPosition.x, go->transform.localPosition.y};
+  if (GameObject* go = gameObject()) lastLocal_ = {go->transform.LocalPosition().x, go->transform.LocalPosition().y};
   anchoredPosition_ = position;
 }
 
 Affine2 RectTransform::LocalAffine(const GameObject& object) {
   const Transform& t = object.transform;
-  return Affine2::FromMat4(Mat4::TRS(t.localPosition, t.localRotation, t.localScale));
+  return Affine2::FromMat4(Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale()));
 }
 
 Affine2 RectTransform::LocalToScreen() const {

@@ -48,7 +48,7 @@ void UIEndGameController::Show() {
   E::SetShown(imgStroke, false);
   if (eEndGame == EEndGameStage::LOSE) {
     const float r = uIHelper ? uIHelper->ratio : 1.0f;
-    transform().localScale = {r, r, 1};
+    transform().SetLocalScale({r, r, 1});
   } else {
     E::SetShown(fXDrop, true);
     EffectFadeTakePhoto();

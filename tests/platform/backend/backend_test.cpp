@@ -40,12 +40,12 @@ TEST(OffscreenBackend, HostRendersTheSceneThroughTheMainCamera) {
     vn::GameHost host(backend);
     auto* cam = host.scene().CreateObject("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 0, -10};
+    cam->transform.SetLocalPosition({0, 0, -10});
     cam->AddComponent<vn::Camera>()->backgroundColor = vn::Color::Black();
     auto tex = std::make_shared<vn::Texture>(10, 10);
     tex->Fill(vn::Color{1, 0, 0, 1});
     auto* beat = host.scene().CreateObject("beat");
-    beat->transform.localPosition = {1, 0, 0};
+    beat->transform.SetLocalPosition({1, 0, 0});
     beat->AddComponent<vn::SpriteRenderer>()->sprite = vn::Sprite::FromTexture(tex, 10);  // 1 x 1 unit
     host.RunSimulated(0.25);
     EXPECT_EQ(host.loop().time().frameCount, 15u);

@@ -44,7 +44,7 @@ class Physics2DTest : public vntest::EngineTest {
 
   vn::GameObject* Beat(const std::string& beatName, float x, bool trigger = true) {
     vn::GameObject* go = scene.CreateObject(beatName);
-    go->transform.localPosition = {x, 0, 0};
+    go->transform.SetLocalPosition({x, 0, 0});
     go->AddComponent<vn::CircleCollider2D>()->isTrigger = trigger;
     go->AddComponent<ContactRecorder>();
     return go;
@@ -52,7 +52,7 @@ class Physics2DTest : public vntest::EngineTest {
   /// Steps the world once per x position of `mover`.
   void Script(vn::GameObject* mover, const std::vector<float>& xs) {
     for (float x : xs) {
-      mover->transform.localPosition.x = x;
+      mover->transform.SetLocalPosition({x, mover->transform.LocalPosition().y, mover->transform.LocalPosition().z});
       world.Step(dt);
     }
   }
@@ -118,11 +118,12 @@ TEST_F(Physics2DTest, OverlapsMatchEveryPairTestedAsThingsPassEachOtherAndComeAn
   for (int step = 0; step < 200; ++step) {
     for (size_t i = 0; i < beats.size(); ++i) {
       if (i == 3 && step > 120) continue;  // destroyed
-      float& x = beats[i]->transform.localPosition.x;
-      x += (static_cast<float>(i % 5) - 2) * 0.07f;
-      if (x > 12) x -= 13;
-      if (x < -1) x += 13;
-      beats[i]->transform.localPosition.y = next() < 0.1f ? 0.5f : 0.0f;
+      vn::Vec3 p = beats[i]->transform.LocalPosition();
+      p.x += (static_cast<float>(i % 5) - 2) * 0.07f;
+      if (p.x > 12) p.x -= 13;
+      if (p.x < -1) p.x += 13;
+      p.y = next() < 0.1f ? 0.5f : 0.0f;
+      beats[i]->transform.SetLocalPosition(p);
     }
     size_t pick = static_cast<size_t>(next() * 12);
     if (step % 7 == 0 && (pick != 3 || step < 120)) colliders[pick]->SetEnabled(step % 14 != 0);
@@ -138,12 +139,12 @@ TEST_F(Physics2DTest, OverlapsMatchEveryPairTestedAsThingsPassEachOtherAndComeAn
 
 TEST_F(Physics2DTest, CircleAgainstATurnedScaledBox) {
   vn::GameObject* wall = scene.CreateObject("wall");
-  wall->transform.localScale = {2, 1, 1};
+  wall->transform.SetLocalScale({2, 1, 1});
   wall->transform.SetLocalEulerAngles({0, 0, 90});  // the box is now 1 wide and 2 tall
   wall->AddComponent<vn::BoxCollider2D>()->size = {1, 1};
   wall->AddComponent<ContactRecorder>();
   vn::GameObject* a = Beat("a", -3);
-  a->transform.localPosition.y = 1.3f;  // above the unturned box, beside the turned one
+  a->transform.SetLocalPosition({a->transform.LocalPosition().x, 1.3f, a->transform.LocalPosition().z});  // above the unturned box, beside the turned one
   Script(a, {-3, -1.05f});
   EXPECT_EQ(Count("a<-wall"), 0) << "0.63 from the corner (-0.5, 1) with radius 0.5: clear";
   Script(a, {-0.7f});
@@ -152,8 +153,8 @@ TEST_F(Physics2DTest, CircleAgainstATurnedScaledBox) {
 
 TEST_F(Physics2DTest, WorldShapesFollowTheHierarchy) {
   vn::GameObject* parent = scene.CreateObject("parent");
-  parent->transform.localPosition = {10, 0, 0};
-  parent->transform.localScale = {-3, 2, 1};
+  parent->transform.SetLocalPosition({10, 0, 0});
+  parent->transform.SetLocalScale({-3, 2, 1});
   vn::GameObject* child = scene.CreateObject("child", parent);
   auto* circle = child->AddComponent<vn::CircleCollider2D>();
   circle->radius = 0.5f;
@@ -235,7 +236,7 @@ TEST_F(Physics2DTest, DynamicBodyFallsAndTakesForces) {
   };
   for (const Case& c : cases) {
     vn::GameObject* go = scene.CreateObject("body");
-    go->transform.localPosition = {1, 5, 2};
+    go->transform.SetLocalPosition({1, 5, 2});
     auto* body = go->AddComponent<vn::Rigidbody2D>();
     body->SetBodyType(c.type);
     body->mass = c.mass;
@@ -243,18 +244,18 @@ TEST_F(Physics2DTest, DynamicBodyFallsAndTakesForces) {
     body->AddForce(c.push, c.mode);
     world.Step(dt);
     EXPECT_NEAR(body->velocity.y, c.vyAfterFirst, 1e-4f) << c.why;
-    EXPECT_NEAR(go->transform.localPosition.y, 5 + c.vyAfterFirst * dt, 1e-5f) << c.why;
+    EXPECT_NEAR(go->transform.LocalPosition().y, 5 + c.vyAfterFirst * dt, 1e-5f) << c.why;
     world.Step(dt);
     float g = c.type == vn::RigidbodyType2D::Dynamic ? -9.81f * c.gravityScale : 0;
     EXPECT_NEAR(body->velocity.y, c.vyAfterFirst + g * dt, 1e-4f) << c.why << ": the push is used up";
-    EXPECT_EQ(go->transform.localPosition.z, 2) << c.why;
+    EXPECT_EQ(go->transform.LocalPosition().z, 2) << c.why;
     scene.DestroyImmediate(go);
   }
 }
 
 TEST_F(Physics2DTest, FallAfterTheFrameLoopMatchesTheStepFormula) {
   vn::GameObject* parent = scene.CreateObject("level");
-  parent->transform.localPosition = {0, 10, 0};
+  parent->transform.SetLocalPosition({0, 10, 0});
   vn::GameObject* go = scene.CreateObject("beat", parent);
   go->AddComponent<vn::Rigidbody2D>()->SetBodyType(vn::RigidbodyType2D::Dynamic);
   const float step = loop.time().fixedDeltaTime;
@@ -280,11 +281,11 @@ class RecordingDraw : public vn::DebugDraw {
 
 TEST_F(Physics2DTest, DebugDrawShowsWorldShapesAndCurves) {
   vn::GameObject* a = Beat("a", 2);
-  a->transform.localScale = {2, 2, 1};
+  a->transform.SetLocalScale({2, 2, 1});
   vn::GameObject* box = scene.CreateObject("box");
   box->AddComponent<vn::BoxCollider2D>()->size = {2, 4};
   vn::GameObject* line = scene.CreateObject("line");
-  line->transform.localPosition = {0, 0, 3};
+  line->transform.SetLocalPosition({0, 0, 3});
   line->AddComponent<vn::SplineCurve>()->SetSquare(1);
   auto* math = line->AddComponent<vn::CurveMath>();
 

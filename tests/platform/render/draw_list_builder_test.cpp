@@ -21,7 +21,7 @@ class DrawListBuilderTest : public vntest::EngineTest {
   // Each sprite gets a distinct red value so the draw order can be read back from the list.
   vn::SpriteRenderer* AddSprite(float red, int order, float z = 0, vn::GameObject* parent = nullptr) {
     auto* go = scene.CreateObject("s", parent);
-    go->transform.localPosition = {0, 0, z};
+    go->transform.SetLocalPosition({0, 0, z});
     auto* r = go->AddComponent<vn::SpriteRenderer>();
     r->sprite = sprite;
     r->color = Color{red, 0, 0, 1};
@@ -95,7 +95,7 @@ TEST_F(DrawListBuilderTest, CanvasLayersFollowTheWorldBySortOrderThenOverlays) {
 TEST_F(DrawListBuilderTest, MainCameraMapsWorldToPixels) {
   auto* camGo = scene.CreateObject("Main Camera");
   camGo->tag = "MainCamera";
-  camGo->transform.localPosition = {1, 0, -10};
+  camGo->transform.SetLocalPosition({1, 0, -10});
   auto* cam = camGo->AddComponent<vn::Camera>();
   EXPECT_EQ(vn::Camera::main(), cam);
   vn::DrawList list;
@@ -116,7 +116,7 @@ TEST_F(DrawListBuilderTest, MainCameraMapsWorldToPixels) {
 
 TEST_F(DrawListBuilderTest, LineWidthAndColourCombineWithTheMaterial) {
   auto* go = scene.CreateObject("line");
-  go->transform.localPosition = {10, 0, 0};
+  go->transform.SetLocalPosition({10, 0, 0});
   auto* line = go->AddComponent<vn::LineRenderer>();
   line->SetPositions(std::vector<vn::Vec3>{{0, 0, 0}, {1, 0, 0}});
   line->startWidth = 0.2f;

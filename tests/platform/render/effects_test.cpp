@@ -44,15 +44,54 @@ TEST_F(EffectsTest, ParticlesAreDeterministicLiveTheirLifetimeAndStopEmitting) {
   EXPECT_EQ(a->particleCount(), 3);
 }
 
-TEST_F(EffectsTest, ParticleSystemStepsWithTheFrameLoop) {
+TEST_F(EffectsTest, ParticlesStepWithTheFrameLoopOnlyWhileDrawnOnScreen) {
   auto* ps = scene.CreateObject("fx")->AddComponent<vn::ParticleSystem>();
   ps->rateOverTime = 60;
   ps->startLifetime = 10;
   RunFor(0.5);
-  EXPECT_NEAR(ps->particleCount(), 30, 1);
+  EXPECT_EQ(ps->particleCount(), 0) << "nothing draws it (headless): nothing simulated";
   vn::DrawList list;
+  for (int i = 0; i < 30; ++i) {
+    list.Clear();
+    ps->AppendDraw(list);
+    Frame(1.0 / 60);
+  }
+  EXPECT_NEAR(ps->particleCount(), 60, 2) << "the unseen half second replayed, then half a second stepped";
+  list.Clear();
   ps->AppendDraw(list);
   EXPECT_EQ(list.Size(), static_cast<size_t>(ps->particleCount()));
+
+  // Far off the screen: drawing it draws nothing and does not count as seen.
+  ps->transform().SetPosition({5000, 5000, 0});
+  const int before = ps->particleCount();
+  for (int i = 0; i < 10; ++i) {
+    list.Clear();
+    ps->AppendDraw(list);
+    Frame(1.0 / 60);
+  }
+  EXPECT_EQ(list.Size(), 0u);
+  EXPECT_EQ(ps->particleCount(), before);
+}
+
+TEST_F(EffectsTest, AParticleEmitterUnseenForLongerThanALifetimeRestartsAsIfItHadGoneOn) {
+  auto make = [&] {
+    auto* ps = scene.CreateObject("fx")->AddComponent<vn::ParticleSystem>();
+    ps->rateOverTime = 30;
+    ps->startLifetime = 0.5f;
+    return ps;
+  };
+  vn::ParticleSystem* watched = make();
+  vn::ParticleSystem* unseen = make();
+  vn::DrawList list;
+  for (int i = 0; i < 180; ++i) {
+    watched->AppendDraw(list);
+    if (i == 179) unseen->AppendDraw(list);
+    Frame(1.0 / 60);
+  }
+  // 30 a second living half a second: both hold about 15 (the unseen one from its replay alone).
+  EXPECT_NEAR(watched->particleCount(), 15, 2);
+  EXPECT_NEAR(unseen->particleCount(), watched->particleCount(), 2);
+  for (const auto& p : unseen->particles()) EXPECT_LT(p.age, 0.5f);
 }
 
 TEST_F(EffectsTest, TrailKeepsOnlyTheLastSecondsAndRestartsWhenReenabled) {
@@ -60,11 +99,11 @@ TEST_F(EffectsTest, TrailKeepsOnlyTheLastSecondsAndRestartsWhenReenabled) {
   auto* trail = go->AddComponent<vn::TrailRenderer>();
   trail->time = 0.1f;
   for (int i = 0; i < 20; ++i) {
-    go->transform.localPosition = {0.1f * i, 0, 0};
+    go->transform.SetLocalPosition({0.1f * i, 0, 0});
     trail->Record(i * 0.01);
   }
   EXPECT_EQ(trail->PointCount(), 11u) << "points recorded in the last 0.1 s";
-  go->transform.localPosition = {5, 0, 0};
+  go->transform.SetLocalPosition({5, 0, 0});
   trail->emitting = false;
   trail->Record(0.5);
   EXPECT_EQ(trail->PointCount(), 0u) << "aged out, and nothing new while not emitting";

@@ -229,15 +229,15 @@ TEST_F(SceneTest, APassCallsInEnableOrderAndChangesDuringItCountFromTheNextBehav
 
 TEST_F(SceneTest, ReparentKeepsWorldOrLocalValues) {
   vn::GameObject* p = scene.CreateObject("p");
-  p->transform.localPosition = {10, 0, 0};
-  p->transform.localScale = {2, 2, 1};
+  p->transform.SetLocalPosition({10, 0, 0});
+  p->transform.SetLocalScale({2, 2, 1});
   vn::GameObject* c = scene.CreateObject("c");
-  c->transform.localPosition = {1, 1, 0};
+  c->transform.SetLocalPosition({1, 1, 0});
   c->SetParent(p, true);
   EXPECT_NEAR(c->transform.Position().x, 1, 1e-5);
-  EXPECT_NEAR(c->transform.localPosition.x, -4.5f, 1e-5);
+  EXPECT_NEAR(c->transform.LocalPosition().x, -4.5f, 1e-5);
   vn::GameObject* d = scene.CreateObject("d");
-  d->transform.localPosition = {1, 1, 0};
+  d->transform.SetLocalPosition({1, 1, 0});
   d->SetParent(p, false);
   EXPECT_NEAR(d->transform.Position().x, 12, 1e-5);
   EXPECT_EQ(p->GetChild(1), d);

@@ -13,11 +13,11 @@ using vn::Vec3;
 
 // World values walked afresh from the local fields, the way they are defined.
 Mat4 FreshWorld(const vn::GameObject& o) {
-  Mat4 local = Mat4::TRS(o.transform.localPosition, o.transform.localRotation, o.transform.localScale);
+  Mat4 local = Mat4::TRS(o.transform.LocalPosition(), o.transform.LocalRotation(), o.transform.LocalScale());
   return o.parent() ? FreshWorld(*o.parent()) * local : local;
 }
 Quat FreshRotation(const vn::GameObject& o) {
-  return o.parent() ? (FreshRotation(*o.parent()) * o.transform.localRotation).Normalized() : o.transform.localRotation;
+  return o.parent() ? (FreshRotation(*o.parent()) * o.transform.LocalRotation()).Normalized() : o.transform.LocalRotation();
 }
 
 template <class T>
@@ -29,7 +29,7 @@ void ExpectFresh(const vn::GameObject& o, const std::string& why) {
   EXPECT_TRUE(SameBits(o.transform.LocalToWorld(), FreshWorld(o))) << why << ": matrix";
   EXPECT_TRUE(SameBits(o.transform.WorldToLocal(), FreshWorld(o).InverseAffine())) << why << ": inverse";
   EXPECT_TRUE(SameBits(o.transform.Rotation(), FreshRotation(o))) << why << ": rotation";
-  Vec3 fresh = o.parent() ? FreshWorld(*o.parent()).MultiplyPoint(o.transform.localPosition) : o.transform.localPosition;
+  Vec3 fresh = o.parent() ? FreshWorld(*o.parent()).MultiplyPoint(o.transform.LocalPosition()) : o.transform.LocalPosition();
   EXPECT_TRUE(SameBits(o.transform.Position(), fresh)) << why << ": position";
 }
 
@@ -42,30 +42,30 @@ class TransformCacheTest : public vntest::EngineTest {
 
   void SetUp() override {
     root = scene.CreateObject("root");
-    root->transform.localPosition = {1, 2, 0};
+    root->transform.SetLocalPosition({1, 2, 0});
     mid = scene.CreateObject("mid", root);
     mid->transform.SetLocalEulerAngles({0, 0, 30});
-    mid->transform.localScale = {2, 1, 1};
+    mid->transform.SetLocalScale({2, 1, 1});
     leaf = scene.CreateObject("leaf", mid);
-    leaf->transform.localPosition = {0.5f, -1, 0.25f};
+    leaf->transform.SetLocalPosition({0.5f, -1, 0.25f});
     ExpectFresh(*leaf, "first read");
   }
 };
 
-TEST_F(TransformCacheTest, DirectWritesAnywhereUpTheChainAreSeen) {
+TEST_F(TransformCacheTest, WritesAnywhereUpTheChainAreSeen) {
   struct Case {
     const char* why;
     void (*write)(TransformCacheTest&);
     bool turns;
   } cases[] = {
-      {"one coordinate of the root", [](TransformCacheTest& t) { t.root->transform.localPosition.x = 7; }, false},
+      {"one coordinate of the root", [](TransformCacheTest& t) { t.root->transform.SetLocalPosition({7, 2, 0}); }, false},
       {"the middle's rotation", [](TransformCacheTest& t) { t.mid->transform.SetLocalEulerAngles({0, 0, 75}); }, true},
-      {"one axis of the middle's scale", [](TransformCacheTest& t) { t.mid->transform.localScale.y = -1; }, false},
-      {"the leaf itself", [](TransformCacheTest& t) { t.leaf->transform.localRotation = Quat::Euler(10, 0, 5); }, true},
-      {"a zero turned negative", [](TransformCacheTest& t) { t.root->transform.localPosition.z = -0.0f; }, false},
+      {"one axis of the middle's scale", [](TransformCacheTest& t) { t.mid->transform.SetLocalScale({2, -1, 1}); }, false},
+      {"the leaf itself", [](TransformCacheTest& t) { t.leaf->transform.SetLocalRotation(Quat::Euler(10, 0, 5)); }, true},
+      {"a zero turned negative", [](TransformCacheTest& t) { t.root->transform.SetLocalPosition({7, 2, -0.0f}); }, false},
       {"the root's rotation", [](TransformCacheTest& t) { t.root->transform.Rotate({0, 0, 1}); }, true},
-      {"the leaf moved", [](TransformCacheTest& t) { t.leaf->transform.localPosition = {-0.3f, 2.7f, -0.0f}; }, false},
-      {"the leaf moved again", [](TransformCacheTest& t) { t.leaf->transform.localPosition.y += 1e-3f; }, false},
+      {"the leaf moved", [](TransformCacheTest& t) { t.leaf->transform.SetLocalPosition({-0.3f, 2.7f, -0.0f}); }, false},
+      {"the leaf moved again", [](TransformCacheTest& t) { t.leaf->transform.Translate({0, 1e-3f, 0}); }, false},
   };
   for (const Case& c : cases) {
     uint64_t before = leaf->transform.WorldStamp();
@@ -82,13 +82,33 @@ TEST_F(TransformCacheTest, DirectWritesAnywhereUpTheChainAreSeen) {
   }
   uint64_t settled = leaf->transform.WorldStamp();
   EXPECT_EQ(leaf->transform.WorldStamp(), settled) << "nothing written, nothing changes";
-  root->transform.localPosition = root->transform.localPosition;
-  EXPECT_EQ(leaf->transform.WorldStamp(), settled) << "the same values written again change nothing";
+}
+
+// Marking stops at a transform already marked, so what was left unread below it must still be marked.
+TEST_F(TransformCacheTest, ADescendantLeftUnreadSeesEveryLaterWrite) {
+  struct Step {
+    const char* why;
+    void (*write)(TransformCacheTest&);
+    bool readMid;  // the middle read (and rebuilt) after the write, the leaf not
+  } steps[] = {
+      {"root moved, middle read", [](TransformCacheTest& t) { t.root->transform.Translate({1, 0, 0}); }, true},
+      {"root moved again", [](TransformCacheTest& t) { t.root->transform.Translate({0, 2, 0}); }, false},
+      {"middle turned", [](TransformCacheTest& t) { t.mid->transform.Rotate({0, 0, 15}); }, true},
+      {"root scaled", [](TransformCacheTest& t) { t.root->transform.SetLocalScale({1, 2, 1}); }, true},
+      {"middle moved", [](TransformCacheTest& t) { t.mid->transform.Translate({0, 0, 1}); }, false},
+  };
+  uint64_t before = leaf->transform.WorldStamp();
+  for (const Step& s : steps) {
+    s.write(*this);
+    if (s.readMid) ExpectFresh(*mid, s.why);
+  }
+  EXPECT_NE(leaf->transform.WorldStamp(), before);
+  ExpectFresh(*leaf, "after all the writes");
 }
 
 TEST_F(TransformCacheTest, ChangesOfThePlaceInTheTreeAreSeen) {
   vn::GameObject* other = scene.CreateObject("other");
-  other->transform.localPosition = {-3, 0, 0};
+  other->transform.SetLocalPosition({-3, 0, 0});
   leaf->SetParent(other, false);
   ExpectFresh(*leaf, "moved under another parent");
   leaf->SetParent(nullptr, false);
@@ -102,20 +122,20 @@ TEST_F(TransformCacheTest, ChangesOfThePlaceInTheTreeAreSeen) {
   vn::GameObject* again = scene.CreateObject("mid", root);
   again->transform.SetLocalEulerAngles({0, 0, 30});
   vn::GameObject* newLeaf = scene.CreateObject("leaf", again);
-  newLeaf->transform.localPosition = {0.5f, -1, 0.25f};
+  newLeaf->transform.SetLocalPosition({0.5f, -1, 0.25f});
   EXPECT_NE(newLeaf->transform.WorldStamp(), before) << "stamps are never reused";
   ExpectFresh(*newLeaf, "a new chain");
 }
 
 TEST_F(TransformCacheTest, SettersWriteWhatAFreshWalkGives) {
-  root->transform.localScale = {1, 3, 1};
+  root->transform.SetLocalScale({1, 3, 1});
   leaf->transform.SetPosition({4, 5, 6});
   Vec3 expected = FreshWorld(*mid).InverseAffine().MultiplyPoint({4, 5, 6});
-  EXPECT_TRUE(SameBits(leaf->transform.localPosition, expected));
-  mid->transform.localRotation = Quat::Euler(0, 0, -40);
+  EXPECT_TRUE(SameBits(leaf->transform.LocalPosition(), expected));
+  mid->transform.SetLocalRotation(Quat::Euler(0, 0, -40));
   Quat world = Quat::Euler(0, 0, 90);
   leaf->transform.SetRotation(world);
-  EXPECT_TRUE(SameBits(leaf->transform.localRotation, (FreshRotation(*mid).Inverse() * world).Normalized()));
+  EXPECT_TRUE(SameBits(leaf->transform.LocalRotation(), (FreshRotation(*mid).Inverse() * world).Normalized()));
   ExpectFresh(*leaf, "after the setters");
 }
 

@@ -37,15 +37,15 @@ class CursorTest : public vntest::EngineTest {
 
   void SetUp() override {
     vn::GameObject* level = scene.CreateObject("level");
-    level->transform.localPosition = {1, -2, 0};
+    level->transform.SetLocalPosition({1, -2, 0});
     line = scene.CreateObject("line", level);
-    line->transform.localPosition = {3, 0, 0};
+    line->transform.SetLocalPosition({3, 0, 0});
     curve = line->AddComponent<vn::SplineCurve>();
     curve->SetCircle(2);
     math = line->AddComponent<vn::CurveMath>();
     cursor = line->AddComponent<vn::TranslateCursor>();
     beat = scene.CreateObject("beat", level);
-    beat->transform.localPosition = {100, 0, 0};
+    beat->transform.SetLocalPosition({100, 0, 0});
     picture = scene.CreateObject("picture", beat);
   }
   Vec3 LineCenter() const { return line->transform.Position(); }
@@ -70,7 +70,7 @@ TEST_F(CursorTest, SettingTheDistancePlacesAttachedObjectsInWorldSpace) {
   }
   EXPECT_FLOAT_EQ(cursor->Distance(), 5 * PI) << "the distance reads back as written";
 
-  line->transform.localScale = {2, 1, 1};
+  line->transform.SetLocalScale({2, 1, 1});
   cursor->SetDistanceRatio(0.5f);
   ExpectNear(beat->transform.Position(), LineCenter() + Vec3{-4, 0, 0}, 1e-3f,
              "the ratio picks the same point on a scaled line; the position is scaled");
@@ -112,7 +112,7 @@ TEST_F(CursorTest, AuthoredRatioReadsBackExactlyAndBecomesADistance) {
 TEST_F(CursorTest, ACopyOfALineMovesItsOwnObjectsOnItsOwnCurve) {
   cursor->SetDistance(PI);
   vn::GameObject* copy = scene.Instantiate(*line, line->parent());
-  copy->transform.localPosition = {-5, 0, 0};
+  copy->transform.SetLocalPosition({-5, 0, 0});
   auto* copyCursor = copy->GetComponent<vn::TranslateCursor>();
   EXPECT_FLOAT_EQ(copyCursor->Distance(), PI) << "the copy starts where the template's cursor stands";
   copyCursor->Attach(beat);
@@ -206,32 +206,32 @@ TEST_F(CursorTest, LateUpdatePlacesAgainWhateverChangedSince) {
     bool putsBack = false;  // the objects were moved themselves: they go back where they were
     bool turns = false;     // only what the rotate cursor does changes
   } cases[] = {
-      {"the beat moved by someone else", [&] { beat->transform.localPosition = {50, 0, 0}; }, true},
+      {"the beat moved by someone else", [&] { beat->transform.SetLocalPosition({50, 0, 0}); }, true},
       {"the picture turned by someone else", [&] { picture->transform.Rotate({0, 0, 45}); }, true, true},
       {"the beat turned by someone else", [&] { beat->transform.Rotate({0, 0, 60}); }, false, true},
       {"a new parent of the beat alone",
        [&] {
          beatHolder = scene.CreateObject("beat holder", beat->parent());
-         beatHolder->transform.localPosition = {0, -1, 0};
+         beatHolder->transform.SetLocalPosition({0, -1, 0});
          beat->SetParent(beatHolder, true);
        }},
-      {"that parent moved", [&] { beatHolder->transform.localPosition.x += 1; }},
+      {"that parent moved", [&] { beatHolder->transform.Translate({1, 0, 0}); }},
       {"that parent spun", [&] { beatHolder->transform.Rotate({0, 0, 10}); }},
-      {"the line moved", [&] { line->transform.localPosition.x += 1; }},
+      {"the line moved", [&] { line->transform.Translate({1, 0, 0}); }},
       {"the line spun", [&] { line->transform.Rotate({0, 0, 20}); }},
       {"the line tilted out of the world plane", [&] { line->transform.Rotate({30, 0, 0}); }},
       {"a new parent of the line alone",
        [&] {
          holder = scene.CreateObject("holder", line->parent());
-         holder->transform.localPosition = {0, 1, 0};
+         holder->transform.SetLocalPosition({0, 1, 0});
          line->SetParent(holder, false);
        }},
-      {"the line's parent moved", [&] { holder->transform.localPosition.y += 1; }},
+      {"the line's parent moved", [&] { holder->transform.Translate({0, 1, 0}); }},
       {"the line's parent spun", [&] { holder->transform.Rotate({0, 0, -30}); }},
       {"the beat under another parent",
        [&] {
          beat->SetParent(holder, false);
-         beat->transform.localPosition = {};
+         beat->transform.SetLocalPosition({});
        }},
       {"the curve rebuilt", [&] { curve->SetCircle(curve->Length() / (2 * PI) + 1); }},
       {"the distance written as a ratio", [&] { cursor->SetDistanceRatio(std::fmod(cursor->DistanceRatio() + 0.3f, 1.0f)); }},
@@ -240,8 +240,8 @@ TEST_F(CursorTest, LateUpdatePlacesAgainWhateverChangedSince) {
   };
   auto bitsOf = [&] {
     std::string bits(sizeof(Vec3) + sizeof(vn::Quat), '\0');
-    std::memcpy(bits.data(), &beat->transform.localPosition, sizeof(Vec3));
-    std::memcpy(bits.data() + sizeof(Vec3), &picture->transform.localRotation, sizeof(vn::Quat));
+    std::memcpy(bits.data(), &beat->transform.LocalPosition(), sizeof(Vec3));
+    std::memcpy(bits.data() + sizeof(Vec3), &picture->transform.LocalRotation(), sizeof(vn::Quat));
     return bits;
   };
   // With the rotate cursor, and without it (its checks must not be what catches a change of the beat's).

@@ -17,7 +17,7 @@ class CurveLineSamplerTest : public vntest::EngineTest {
 
   void SetUp() override {
     line = scene.CreateObject("line");
-    line->transform.localPosition = {5, 0, 0};
+    line->transform.SetLocalPosition({5, 0, 0});
     curve = line->AddComponent<vn::SplineCurve>();
     curve->SetSquare(1);
     renderer = line->AddComponent<vn::LineRenderer>();
@@ -31,7 +31,7 @@ TEST_F(CurveLineSamplerTest, DrawsTheCurveAndFollowsItsChanges) {
   EXPECT_TRUE(renderer->loop);
   EXPECT_EQ(renderer->positions[0], (Vec3{6, 1, 0})) << "world space: moved with the line";
 
-  line->transform.localPosition = {0, 0, 0};
+  line->transform.SetLocalPosition({0, 0, 0});
   Frame();
   EXPECT_EQ(renderer->positions[0], (Vec3{1, 1, 0})) << "a moved line is redrawn";
 
@@ -41,7 +41,7 @@ TEST_F(CurveLineSamplerTest, DrawsTheCurveAndFollowsItsChanges) {
   EXPECT_FALSE(renderer->loop) << "an open curve is not drawn as a loop";
 
   renderer->useWorldSpace = false;
-  line->transform.localPosition = {2, 0, 0};
+  line->transform.SetLocalPosition({2, 0, 0});
   curve->SetCircle(1);
   Frame();
   EXPECT_EQ(renderer->positions.size(), 8u * 16u);

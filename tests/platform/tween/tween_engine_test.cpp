@@ -90,14 +90,14 @@ TEST_F(TweenEngineTest, DelayRunsFirstAndTheStartIsReadWhenTheTweenStarts) {
   vn::GameObject* go = scene.CreateObject("beat");
   vn::Tween t = tweens.LocalMoveX(go, 5, 1).SetEase(vn::Ease::Linear).SetDelay(0.5f);
   Frame(0.25);
-  go->transform.localPosition.x = 1;  // moved by the game while the tween waits
+  go->transform.SetLocalPosition({1, go->transform.LocalPosition().y, go->transform.LocalPosition().z});  // moved by the game while the tween waits
   Frame(0.25);
-  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 1);
+  EXPECT_FLOAT_EQ(go->transform.LocalPosition().x, 1);
   Frame(0.25);
-  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 2) << "from 1, not from 0";
+  EXPECT_FLOAT_EQ(go->transform.LocalPosition().x, 2) << "from 1, not from 0";
   EXPECT_FLOAT_EQ(t.Elapsed(), 0.25f) << "the delay is not part of the elapsed time";
   RunFor(1);
-  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 5);
+  EXPECT_FLOAT_EQ(go->transform.LocalPosition().x, 5);
 }
 
 TEST_F(TweenEngineTest, PausedAtCreationDoesNotMoveUntilPlayed) {
@@ -105,21 +105,21 @@ TEST_F(TweenEngineTest, PausedAtCreationDoesNotMoveUntilPlayed) {
   int updates = 0;
   vn::Tween t = tweens.LocalMoveX(go, 10, 1).SetEase(vn::Ease::Linear).OnUpdate([&] { ++updates; }).Pause();
   RunFor(1);
-  EXPECT_EQ(go->transform.localPosition.x, 0);
+  EXPECT_EQ(go->transform.LocalPosition().x, 0);
   EXPECT_EQ(updates, 0);
   EXPECT_FALSE(t.IsPlaying());
   EXPECT_TRUE(t.IsActive());
 
-  go->transform.localPosition.x = 2;
+  go->transform.SetLocalPosition({2, go->transform.LocalPosition().y, go->transform.LocalPosition().z});
   t.Play();
   Frame(0.25);
-  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 4) << "from where the game left it, 0.25 s in";
+  EXPECT_FLOAT_EQ(go->transform.LocalPosition().x, 4) << "from where the game left it, 0.25 s in";
   t.Pause().Play();
   Frame(0.25);
-  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 6) << "a pause and play in one frame lose no time";
+  EXPECT_FLOAT_EQ(go->transform.LocalPosition().x, 6) << "a pause and play in one frame lose no time";
   t.TogglePause();
   Frame(0.25);
-  EXPECT_FLOAT_EQ(go->transform.localPosition.x, 6);
+  EXPECT_FLOAT_EQ(go->transform.LocalPosition().x, 6);
 }
 
 TEST_F(TweenEngineTest, KillByTagOrTargetAndKillWithComplete) {

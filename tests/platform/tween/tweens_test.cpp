@@ -30,11 +30,11 @@ void ExpectNear(vn::Vec3 a, vn::Vec3 b, const char* why) {
 
 TEST_F(TweensTest, TransformTweensReachTheirTargets) {
   vn::GameObject* parent = scene.CreateObject("parent");
-  parent->transform.localPosition = {10, 0, 0};
+  parent->transform.SetLocalPosition({10, 0, 0});
   vn::GameObject* world = scene.CreateObject("world", parent);
   vn::GameObject* local = scene.CreateObject("local", parent);
   vn::GameObject* axes = scene.CreateObject("axes", parent);
-  axes->transform.localPosition = {0, 0, 7};
+  axes->transform.SetLocalPosition({0, 0, 7});
   vn::GameObject* turned = scene.CreateObject("turned");
   turned->transform.SetLocalEulerAngles({0, 0, 350});
   vn::GameObject* scaled = scene.CreateObject("scaled");
@@ -51,11 +51,11 @@ TEST_F(TweensTest, TransformTweensReachTheirTargets) {
   Frame(0.25);
 
   ExpectNear(world->transform.Position(), {12, 1, 0}, "world position under a moved parent");
-  ExpectNear(world->transform.localPosition, {2, 1, 0}, "world position under a moved parent");
-  ExpectNear(local->transform.localPosition, {1, 2, 3}, "local position");
-  ExpectNear(axes->transform.localPosition, {-1.5f, 0.8f, 7}, "single axes leave the others alone");
+  ExpectNear(world->transform.LocalPosition(), {2, 1, 0}, "world position under a moved parent");
+  ExpectNear(local->transform.LocalPosition(), {1, 2, 3}, "local position");
+  ExpectNear(axes->transform.LocalPosition(), {-1.5f, 0.8f, 7}, "single axes leave the others alone");
   EXPECT_NEAR(turned->transform.LocalEulerAngles().z, 10, 1e-3f);
-  ExpectNear(scaled->transform.localScale, {2, 3, 1}, "scale");
+  ExpectNear(scaled->transform.LocalScale(), {2, 3, 1}, "scale");
 }
 
 TEST_F(TweensTest, EndlessRotateByTurnsSteadilyAcrossTheSeam) {
@@ -64,10 +64,10 @@ TEST_F(TweensTest, EndlessRotateByTurnsSteadilyAcrossTheSeam) {
   line->transform.SetLocalEulerAngles({0, 0, 30});
   tweens.RotateBy(line, {0, 0, -360}, 1).SetEase(vn::Ease::Linear).SetLoops(-1, vn::LoopType::Restart);
   Frame(0.1);
-  vn::Quat previous = line->transform.localRotation;
+  vn::Quat previous = line->transform.LocalRotation();
   for (int frame = 2; frame <= 25; ++frame) {
     Frame(0.1);
-    vn::Quat now = line->transform.localRotation;
+    vn::Quat now = line->transform.LocalRotation();
     EXPECT_NEAR(TurnZ(previous, now), -36, 0.01f) << "frame " << frame;
     previous = now;
   }
@@ -77,10 +77,10 @@ TEST_F(TweensTest, IncrementalRotateKeepsSpinningOneWay) {
   // The waiting spinner: to local z -180 in 0.2 s, linear, incremental forever.
   vn::GameObject* icon = scene.CreateObject("icon");
   tweens.LocalRotate(icon, {0, 0, -180}, 0.2f).SetEase(vn::Ease::Linear).SetLoops(-1, vn::LoopType::Incremental);
-  vn::Quat previous = icon->transform.localRotation;
+  vn::Quat previous = icon->transform.LocalRotation();
   for (int frame = 1; frame <= 40; ++frame) {
     Frame(0.05);
-    vn::Quat now = icon->transform.localRotation;
+    vn::Quat now = icon->transform.LocalRotation();
     EXPECT_NEAR(TurnZ(previous, now), -45, 0.01f) << "frame " << frame;
     previous = now;
   }
@@ -94,13 +94,13 @@ TEST_F(TweensTest, ShakeMovesAroundAndEndsExactlyHome) {
   for (Case c : {Case{false, true}, Case{true, false}}) {
     vn::GameObject* camera = scene.CreateObject("camera");
     const vn::Vec3 home{0.3f, -1.7f, -10};
-    camera->transform.localPosition = home;
+    camera->transform.SetLocalPosition(home);
     int completes = 0;
     tweens.ShakePosition(camera, 0.4f, 1, 10, 45, c.snapping, c.fadeOut).OnComplete([&] { ++completes; });
     float farthest = 0;
     for (int frame = 0; frame < 30; ++frame) {
       Frame();
-      vn::Vec3 p = camera->transform.localPosition;
+      vn::Vec3 p = camera->transform.LocalPosition();
       if (completes) break;
       vn::Vec3 offset = p - home;
       farthest = std::max(farthest, offset.Length());
@@ -110,7 +110,7 @@ TEST_F(TweensTest, ShakeMovesAroundAndEndsExactlyHome) {
       }
     }
     EXPECT_EQ(completes, 1);
-    EXPECT_EQ(camera->transform.localPosition, home) << "snapping " << c.snapping;
+    EXPECT_EQ(camera->transform.LocalPosition(), home) << "snapping " << c.snapping;
     EXPECT_GT(farthest, 0.3f);
     EXPECT_LE(farthest, c.snapping ? 2.5f : 1.0001f);
   }

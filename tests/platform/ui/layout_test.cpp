@@ -51,7 +51,7 @@ TEST_F(UiLayoutTest, CanvasScalesToTheWindowAndAnchorsFollowItsShape) {
     EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.why;
     EXPECT_NEAR(canvas->CanvasSize().x, c.canvasSize.x, 0.05f) << c.why;
     EXPECT_NEAR(canvas->CanvasSize().y, c.canvasSize.y, 0.05f) << c.why;
-    EXPECT_FLOAT_EQ(canvasObject->transform.localScale.x, c.scale) << c.why << " (read back as the UI scale)";
+    EXPECT_FLOAT_EQ(canvasObject->transform.LocalScale().x, c.scale) << c.why << " (read back as the UI scale)";
     float side = 100 * c.scale;
     ExpectRect(badge->ScreenBounds(), {c.screen.x - side, 0, side, side}, c.why);
   }
@@ -63,16 +63,16 @@ TEST_F(UiLayoutTest, MovesOfLocalPositionAreKeptAsMovesOfTheAnchoredPosition) {
   title->SetAnchors({0.5f, 1});
   title->SetAnchoredPosition({0, -100});
   canvas->UpdateLayout();
-  EXPECT_FLOAT_EQ(title->transform().localPosition.y, 960 - 100);
-  title->transform().localPosition.y = 800;  // 60 lower than the anchored place
+  EXPECT_FLOAT_EQ(title->transform().LocalPosition().y, 960 - 100);
+  title->transform().SetLocalPosition({title->transform().LocalPosition().x, 800, title->transform().LocalPosition().z});  // 60 lower than the anchored place
   canvas->UpdateLayout();
   EXPECT_FLOAT_EQ(title->AnchoredPosition().y, -160);
   canvas->SetScreenSize({1080, 2400});  // canvas 864 x 1920: same height, the title stays
   canvas->UpdateLayout();
-  EXPECT_FLOAT_EQ(title->transform().localPosition.y, 800);
+  EXPECT_FLOAT_EQ(title->transform().LocalPosition().y, 800);
   canvas->matchWidthOrHeight = 0;  // canvas 1080 x 2400: the top moves up by 240 and the title with it
   canvas->UpdateLayout();
-  EXPECT_FLOAT_EQ(title->transform().localPosition.y, 1040);
+  EXPECT_FLOAT_EQ(title->transform().LocalPosition().y, 1040);
   EXPECT_FLOAT_EQ(title->AnchoredPosition().y, -160);
 }
 
