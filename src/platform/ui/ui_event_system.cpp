@@ -16,22 +16,7 @@ void UiEventSystem::Reflect(FieldTable<UiEventSystem>& f) {
 }
 VN_DEFINE_COMPONENT(UiEventSystem)
 
-namespace {
-std::vector<UiEventSystem*>& EnabledSystems() {
-  static std::vector<UiEventSystem*> list;
-  return list;
-}
-}  // namespace
-
-UiEventSystem* UiEventSystem::Current() { return EnabledSystems().empty() ? nullptr : EnabledSystems().back(); }
-
-void UiEventSystem::OnEnable() {
-  std::erase(EnabledSystems(), this);
-  EnabledSystems().push_back(this);
-}
-
 void UiEventSystem::OnDisable() {
-  std::erase(EnabledSystems(), this);
   std::vector<int> ids;
   for (const auto& [id, state] : pointers_) ids.push_back(id);
   for (int id : ids) CancelPointer(id);
@@ -43,7 +28,8 @@ bool UiEventSystem::TakesEvents(const Component& component) {
 }
 
 GameObject* UiEventSystem::RaycastAll(Vec2 position) {
-  for (Canvas* canvas : Canvas::EnabledCanvases()) {
+  if (!scene()) return nullptr;
+  for (Canvas* canvas : Canvas::EnabledCanvases(*scene())) {
     canvas->UpdateLayout();
     if (GameObject* hit = canvas->Raycast(position)) return hit;
   }
