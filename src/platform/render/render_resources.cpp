@@ -91,8 +91,4 @@ void RenderResources::RegisterLoaders() {
                                       });
 }
 
-namespace {
-const bool registered = (RenderResources::RegisterLoaders(), true);
-}
-
 }  // namespace vn
