@@ -11,6 +11,7 @@ namespace vn {
 GameHost::GameHost(IBackend& backend, std::unique_ptr<AudioOutput> audioOutput) : backend_(backend) {
   Camera::SetScreenSize(backend_.Width(), backend_.Height());
   systems_ = std::make_unique<GameSystems>(std::move(audioOutput));
+  systems_->SetGlyphs(backend_.Glyphs());
   backend_.onApplicationPause = [this](bool paused) { scene().BroadcastApplicationPause(paused); };
 }
 

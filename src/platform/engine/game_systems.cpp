@@ -20,6 +20,8 @@ GameSystems::GameSystems(std::unique_ptr<AudioOutput> audioOutput, EParts parts)
   audio_ = std::make_unique<AudioSystem>(*loop_, std::move(audioOutput));
 }
 
+void GameSystems::SetGlyphs(IGlyphProvider* glyphs) { scene_->glyphs_ = glyphs; }
+
 GameSystems::~GameSystems() {
   scene_->Clear();
   // Reverse order of construction: each system unhooks from the loop and from the scene.

@@ -7,6 +7,7 @@ namespace vn {
 
 class AudioSystem;
 class FrameLoop;
+class IGlyphProvider;
 class Input;
 class Physics2D;
 class Scene;
@@ -34,6 +35,8 @@ class GameSystems {
   TweenEngine* tweens() { return tweens_.get(); }
   Physics2D* physics() { return physics_.get(); }
   AudioSystem* audio() { return audio_.get(); }
+  /// The font its text measures with (the backend's); null: fixed advances. Not owned.
+  void SetGlyphs(IGlyphProvider* glyphs);
 
  private:
   std::unique_ptr<Input> input_;

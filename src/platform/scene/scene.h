@@ -14,6 +14,7 @@ class AudioSystem;
 class Behaviour;
 class FrameLoop;
 class GameSystems;
+class IGlyphProvider;
 class Input;
 class Physics2D;
 class TweenEngine;
@@ -93,6 +94,7 @@ class Scene {
   Physics2D* physics() const { return physics_; }
   AudioSystem* audio() const { return audio_; }
   Input* input() const { return input_; }
+  IGlyphProvider* glyphs() const { return glyphs_; }
 
  private:
   friend class GameObject;
@@ -139,10 +141,11 @@ class Scene {
   Physics2D* physics_ = nullptr;
   AudioSystem* audio_ = nullptr;
   Input* input_ = nullptr;
+  IGlyphProvider* glyphs_ = nullptr;
   Scene* previousCurrent_ = nullptr;
 };
 
-/// Instantiate into the parent's scene, or the current scene for a root.
+/// Instantiate into the parent's scene, or for a root into the template's.
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
 void Destroy(GameObject* object);
 void Destroy(Component* component);
