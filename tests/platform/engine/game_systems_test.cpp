@@ -81,6 +81,10 @@ TEST(GameSystems, TwoGamesSideBySideDoNotSeeEachOther) {
   EXPECT_TRUE(a->Input().IsKeyDown(vn::KeyCode::Escape));
   EXPECT_FALSE(b->Input().IsKeyDown(vn::KeyCode::Escape)) << "a key of the first game reached the second";
 
+  vn::GameObject* copy = vn::Instantiate(*a->gameObject());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->scene(), &first.scene()) << "a root copy went to the game made last, not its template's";
+
   EXPECT_EQ(a->Tweens().KillAll(), 1);
   EXPECT_FALSE(aTween.IsActive());
   EXPECT_TRUE(bTween.IsActive()) << "KillAll in one game killed the other's tweens";
