@@ -7,7 +7,6 @@
 #include <string>
 
 #include "config/m_cache.h"
-#include "gameplay/game_resources.h"
 #include "platform/core/log.h"
 #include "platform/engine/game_systems.h"
 #include "platform/resources/resource_store.h"
@@ -75,7 +74,6 @@ void BM_CacheStartUp(benchmark::State& state) {
   }
   vn::Log::SetConsoleLevel(vn::LogLevel::Debug);
   store.SetRoot(previousRoot);
-  GameResources::Instance().Clear();
   state.counters["levels"] = static_cast<double>(levels);
 }
 BENCHMARK(BM_CacheStartUp)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();

@@ -1,6 +1,7 @@
 // The game's flow: start-up into the main menu, a battle start of the busiest level, the whole campaign.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/log.h"
+#include "platform/core/process_memory.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/storage/preferences.h"
 #include "ui/popups/ui_end_game_controller.h"
@@ -91,7 +93,9 @@ BENCHMARK(BM_GotoBattleGameToFirstFrame)->Unit(benchmark::kMillisecond);
 // Levels 1..200 through the flow from their stored hint pauses, on to each next level by the win popup.
 void BM_CampaignHeadless(benchmark::State& state) {
   vn::Log::SetConsoleLevel(vn::LogLevel::Error);
+  vn::ProcessMemory::ReturnLargeBlocksWhenFreed();  // as the game's main() does
   int wins = 0;
+  double firstResident = 0, lastResident = 0, peakResident = 0;
   for (auto _ : state) {
     FreshPlayer player;
     vn::HeadlessBackend headless;
@@ -103,12 +107,20 @@ void BM_CampaignHeadless(benchmark::State& state) {
     wins = 0;
     while (result.ended && result.result == EEndGameStage::WIN) {
       ++wins;
+      // Resident size after each level: the largest, and the last against the first (memory stays flat).
+      const double resident = static_cast<double>(vn::ProcessMemory::ResidentBytes()) / (1 << 20);
+      if (wins == 1) firstResident = resident;
+      peakResident = std::max(peakResident, resident);
+      lastResident = resident;
       if (result.level >= ConfigVariables::MAX_LEVEL) break;
       game->uIEndGame->OnClickBtnNextPlay();
       result = driver.PlayStarted();
     }
   }
   state.counters["wins"] = wins;
+  state.counters["resident_MB_first_level"] = firstResident;
+  state.counters["resident_MB_last_level"] = lastResident;
+  state.counters["resident_MB_peak_level"] = peakResident;
 }
 BENCHMARK(BM_CampaignHeadless)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -9,7 +9,7 @@
 
 #include "audio/sound_controller.h"
 #include "flow/game_controller.h"
-#include "gameplay/game_resources.h"
+#include "config/m_cache_data.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "platform/core/log.h"
@@ -24,20 +24,21 @@ void BM_GridBoardFrame(benchmark::State& state) {
   const int beats = static_cast<int>(state.range(0));
   vn::Log::SetConsoleLevel(vn::LogLevel::Error);
   vn::ResourceStore store{VORNELLE_FIXTURES_DIR};
-  GameResources::Instance().Clear();
-  LevelTemplateFile::LoadBeatTemplates(store, "beats");
+  MCacheData registry;
+  LevelTemplateFile::LoadBeatTemplates(store, "beats", registry);
   const std::string file = std::string(VORNELLE_FIXTURES_DIR) + "/levels/grid_" + std::to_string(beats) + ".json";
-  std::shared_ptr<vn::GameObject> levelTemplate = LevelTemplateFile::Load(file, &store).level;
+  std::shared_ptr<vn::GameObject> levelTemplate = LevelTemplateFile::Load(file, &store, registry).level;
   if (!levelTemplate) throw std::runtime_error(file + " does not load");
   {
     vn::GameSystems systems;  // silent
     vn::GameObject* root = systems.scene().CreateObject("Game");
     auto* game = root->AddComponent<GameController>();
-    root->AddComponent<SoundController>();
+    game->resources = &registry;
+    root->AddComponent<SoundController>()->resources = &registry;
     game->gameMode = EGameMode::NORMAL;
     game->SetCurrentGameStage(EGameStage::PLAYING);
     game->BuildLevelObject(*levelTemplate->GetComponent<LevelController>(),
-                           GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+                           registry.GetBallTemplate(game->CurrentIdBall()));
     systems.loop().RunFor(2.0);  // warm-up, as the anchor's first 120 frames
     for (auto _ : state) systems.loop().Advance(1.0 / 60);
     if (game->CurrentGameStage() != EGameStage::PLAYING) state.SkipWithError("the board ended");
@@ -47,7 +48,6 @@ void BM_GridBoardFrame(benchmark::State& state) {
                                                                               benchmark::Counter::kInvert);
     systems.scene().Clear();  // before the beat templates the level was built from
   }
-  GameResources::Instance().Clear();
 }
 BENCHMARK(BM_GridBoardFrame)->Arg(24)->Arg(96)->Arg(384)->Unit(benchmark::kMicrosecond);
 

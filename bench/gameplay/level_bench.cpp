@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "audio/sound_controller.h"
+#include "config/m_cache_data.h"
 #include "flow/game_controller.h"
-#include "gameplay/game_resources.h"
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "platform/audio/audio_clip.h"
@@ -34,23 +34,24 @@ struct Board {
   vn::FrameLoop& loop = systems.loop();
   vn::Physics2D& physics = *systems.physics();
   vn::ResourceStore store{VORNELLE_FIXTURES_DIR};
+  MCacheData registry;
   std::shared_ptr<vn::GameObject> levelTemplate;
   GameController* game = nullptr;
   LevelController* level = nullptr;
 
   explicit Board(EGameMode mode, const char* file = "bench_24", bool releaseAll = true) {
     vn::Log::SetConsoleLevel(vn::LogLevel::Error);
-    GameResources::Instance().Clear();
-    LevelTemplateFile::LoadBeatTemplates(store, "beats");
-    levelTemplate = LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/" + std::string(file) + ".json", &store).level;
+    LevelTemplateFile::LoadBeatTemplates(store, "beats", registry);
+    levelTemplate = LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/" + std::string(file) + ".json", &store, registry).level;
     if (!levelTemplate) throw std::runtime_error(std::string(file) + " does not load");
     vn::GameObject* root = scene.CreateObject("Game");
     game = root->AddComponent<GameController>();
-    root->AddComponent<SoundController>();
+    game->resources = &registry;
+    root->AddComponent<SoundController>()->resources = &registry;
     game->gameMode = mode;
     game->SetCurrentGameStage(EGameStage::PLAYING);
     level = game->BuildLevelObject(*levelTemplate->GetComponent<LevelController>(),
-                                   GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+                                   registry.GetBallTemplate(game->CurrentIdBall()));
     loop.Advance(1.0 / 60);
     if (!releaseAll) return;
     game->TouchInScreenToSpawnNextBall();
@@ -58,7 +59,6 @@ struct Board {
   }
   ~Board() {
     scene.Clear();  // before the beat templates the level was built from
-    GameResources::Instance().Clear();
   }
   bool Playing() const { return game->CurrentGameStage() == EGameStage::PLAYING; }
 };
@@ -98,6 +98,7 @@ BENCHMARK(BM_LevelFrameOfOneStep)->Arg(0)->Arg(1)->Arg(2);
 // templates, its music row (silent tracks: nothing is heard headless) and the taps of its stored hint pauses.
 struct PackagedLevel {
   vn::ResourceStore store{VORNELLE_DATA_DIR "/Resources"};
+  MCacheData registry;
   std::shared_ptr<vn::GameObject> levelTemplate;
   std::vector<double> taps;
   int id = 0;
@@ -122,25 +123,24 @@ struct PackagedLevel {
         busiest.idMusic = row.idMusic;
       }
     }
-    levelTemplate = LevelTemplateFile::Load(data.levelFiles.at(id), &store).level;
+    MCacheData scratch;  // the packaged files carry no song of their own; the music row is filed below
+    levelTemplate = LevelTemplateFile::Load(data.levelFiles.at(id), &store, scratch).level;
     if (!levelTemplate) throw std::runtime_error("level " + std::to_string(id) + " does not load");
     HintSkillData hint;
     hint.ConverToTurns(data.hintRows.at(id));
     std::vector<float> pauses;
     for (const auto& turn : hint.turns) pauses.push_back(turn.at(0));
     taps = levels::LevelSolver::TapsFromPauses(pauses);
-    GameResources& resources = GameResources::Instance();
-    resources.Clear();
-    LevelTemplateFile::LoadBeatTemplates(store, levels::GameLevelData::BeatsFolder());
+    MCacheData& resources = registry;
+    LevelTemplateFile::LoadBeatTemplates(store, levels::GameLevelData::BeatsFolder(), registry);
     const levels::SongCatalog::Song* song = data.songs.Find(busiest.idMusic);
-    GameResources::Song silent;
+    MusicData silent;
     silent.id = busiest.idMusic;
     silent.audios.assign(static_cast<size_t>(song ? song->tracks : 0),
                          std::make_shared<vn::AudioClip>("silence", std::vector<float>(2, 0.0f)));
     resources.musicsData[silent.id] = std::move(silent);
     resources.musicLevelsData[id] = std::move(busiest);
   }
-  ~PackagedLevel() { GameResources::Instance().Clear(); }
 };
 
 // A whole minute of that level as the game plays it without a display, from building it out of its template
@@ -159,11 +159,12 @@ void BM_LevelMinuteHeadless(benchmark::State& state) {
       vn::FrameLoop& loop = systems.loop();
       vn::GameObject* root = systems.scene().CreateObject("Game");
       auto* game = root->AddComponent<GameController>();
-      root->AddComponent<SoundController>();
+      game->resources = &packaged.registry;
+      root->AddComponent<SoundController>()->resources = &packaged.registry;
       game->gameMode = EGameMode::NORMAL;
       game->SetCurrentGameStage(EGameStage::PLAYING);
       game->BuildLevelObject(*packaged.levelTemplate->GetComponent<LevelController>(),
-                             GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+                             packaged.registry.GetBallTemplate(game->CurrentIdBall()));
       size_t next = 0;
       double resultAt = -1;
       while (loop.time().time < 60.0 - 1e-9) {

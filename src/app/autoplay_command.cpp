@@ -22,9 +22,10 @@
 #include "config/config_variables.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
-#include "gameplay/turn_text_parser.h"
+#include "config/turn_text_parser.h"
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/core/process_memory.h"
 #include "platform/storage/persistent_data.h"
 #include "platform/storage/preferences.h"
 #include "ui/popups/ui_end_game_controller.h"
@@ -153,7 +154,8 @@ int RunCampaign(const AutoplayOptions& options) {
     app::FlowDriver::LevelResult result = driver.PlayLevel(1, nullptr, options.timeout);
     int retries = 0;
     for (;;) {
-      std::printf("%s\n", ResultLine(result).c_str());
+      std::printf("%s, resident %.1f MB\n", ResultLine(result).c_str(),
+                  static_cast<double>(vn::ProcessMemory::ResidentBytes()) / (1 << 20));
       std::fflush(stdout);
       gameTime += result.seconds;
       const bool won = result.ended && result.result == EEndGameStage::WIN;

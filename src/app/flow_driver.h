@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/e_end_game_stage.h"
+#include "gameplay/e_end_game_stage.h"
 
 namespace vn {
 class GameHost;

@@ -9,7 +9,6 @@
 #include "flow/game_controller.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "platform/audio/audio_clip.h"
@@ -94,33 +93,34 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
   namespace fs = std::filesystem;
   fs::path beats = options.beatsFolder.empty() ? fs::path(options.levelFile).parent_path().parent_path() / "beats"
                                                : fs::path(options.beatsFolder);
-  GameResources& resources = GameResources::Instance();
-  resources.Clear();
   if (options.useCache) {
     if (!LoadCache(scene, loop, error)) return false;
+    registry_ = cache_;
   } else {
+    ownRegistry_ = std::make_unique<MCacheData>();
+    registry_ = ownRegistry_.get();
     store_ = std::make_unique<vn::ResourceStore>(beats.parent_path().string());
-    if (LevelTemplateFile::LoadBeatTemplates(*store_, beats.filename().string()) == 0) {
+    if (LevelTemplateFile::LoadBeatTemplates(*store_, beats.filename().string(), *registry_) == 0) {
       *error = "no beat templates in " + beats.string();
       return false;
     }
   }
-  for (auto& [id, ball] : resources.playerBalls) GivePictures(*ball->gameObject(), false);
-  resources.materials.emplace("line_show", LineMaterial("line_show", vn::Color{1, 1, 1, 1}, 1.6f));
-  resources.materials.emplace("line_hide", LineMaterial("line_hide", vn::Color{0.45f, 0.45f, 0.55f, 1}, 1.0f));
+  for (auto& [id, ball] : registry_->playerBalls) GivePictures(*ball->gameObject(), false);
+  registry_->materials.emplace("line_show", LineMaterial("line_show", vn::Color{1, 1, 1, 1}, 1.6f));
+  registry_->materials.emplace("line_hide", LineMaterial("line_hide", vn::Color{0.45f, 0.45f, 0.55f, 1}, 1.0f));
 
   vn::PrefabAssets* assets = store_ ? static_cast<vn::PrefabAssets*>(store_.get()) : &vn::ResourceStore::Instance();
-  LevelTemplateFile::Loaded loaded = LevelTemplateFile::Load(options.levelFile, assets);
+  LevelTemplateFile::Loaded loaded = LevelTemplateFile::Load(options.levelFile, assets, *registry_);
   if (!loaded.level) {
     *error = loaded.error;
     return false;
   }
   levelTemplate_ = loaded.level;
   GivePictures(*levelTemplate_, true);
-  if (const MusicLevelsData* music = resources.GetMusicLevel(levelTemplate_->GetComponent<LevelController>()->id)) {
-    auto song = resources.musicsData.find(music->idMusic);
+  if (const MusicLevelsData* music = registry_->GetMusicLevel(levelTemplate_->GetComponent<LevelController>()->id)) {
+    auto song = registry_->musicsData.find(music->idMusic);
     bool packaged = cache_ && cache_->IsMusicLevelLoaded(music->idMusic);  // a real song: keep it
-    if (song != resources.musicsData.end() && !packaged)
+    if (song != registry_->musicsData.end() && !packaged)
       for (size_t k = 0; k < song->second.audios.size(); ++k)
         song->second.audios[k] = ToneTrack(static_cast<int>(k + 1), "track_" + std::to_string(k + 1));
   }
@@ -135,19 +135,20 @@ bool LevelPlayer::Build(vn::Scene& scene, vn::FrameLoop& loop, const Options& op
 
   vn::GameObject* root = scene.CreateObject("GameController");
   game_ = root->AddComponent<GameController>();
-  root->AddComponent<SoundController>();
+  game_->resources = registry_;
+  root->AddComponent<SoundController>()->resources = registry_;
   EGameMode mode = options.gameMode >= 0 ? static_cast<EGameMode>(options.gameMode)
                                           : (loaded.hasGameMode ? loaded.gameMode : EGameMode::NORMAL);
   game_->gameMode = mode;
   game_->SetCurrentIdBall(options.skin);
-  if (!resources.GetBallTemplate(game_->CurrentIdBall())) {
+  if (!registry_->GetBallTemplate(game_->CurrentIdBall())) {
     *error = "no beat template with id " + std::to_string(game_->CurrentIdBall());
     return false;
   }
   game_->SetCurrentGameStage(EGameStage::PLAYING);
   // The loader made sure the root has a LevelController.
   level_ = game_->BuildLevelObject(*levelTemplate_->GetComponent<LevelController>(),
-                                   resources.GetBallTemplate(game_->CurrentIdBall()));
+                                   registry_->GetBallTemplate(game_->CurrentIdBall()));
   if (!level_) {
     *error = options.levelFile + ": the level could not be built under the game controller";
     return false;

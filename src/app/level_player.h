@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "flow/e_end_game_stage.h"
-#include "flow/e_game_mode.h"
+#include "gameplay/e_end_game_stage.h"
+#include "gameplay/e_game_mode.h"
 
 namespace vn {
 class FrameLoop;
@@ -15,6 +15,7 @@ class Scene;
 class GameController;
 class LevelController;
 class MCache;
+class MCacheData;
 
 namespace app {
 
@@ -61,6 +62,8 @@ class LevelPlayer {
 
   std::unique_ptr<vn::ResourceStore> store_;
   MCache* cache_ = nullptr;
+  std::unique_ptr<MCacheData> ownRegistry_;  ///< without the cache: the beats and level filled by hand
+  MCacheData* registry_ = nullptr;           ///< the cache or ownRegistry_
   std::shared_ptr<vn::GameObject> levelTemplate_;
   GameController* game_ = nullptr;
   LevelController* level_ = nullptr;

@@ -14,7 +14,7 @@
 #include "app/command_registry.h"
 #include "config/config_variables.h"
 #include "gameplay/level_controller.h"
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 #include "levels/game_level_data.h"
 #include "levels/level_drawing_builder.h"
 #include "levels/level_picture.h"

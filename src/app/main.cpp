@@ -16,6 +16,7 @@
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/log.h"
+#include "platform/core/process_memory.h"
 #include "platform/engine/platform_components.h"
 #include "platform/time/frame_loop.h"
 
@@ -50,6 +51,7 @@ int RunHeadless(app::FlowDriver& driver, int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vn::ProcessMemory::ReturnLargeBlocksWhenFreed();
   vn::RegisterPlatformComponents();
   RegisterGameComponents();
   app::RegisterAppComponents();

@@ -1,7 +1,7 @@
 #include "audio/sound_controller.h"
 
 #include "config/config_variables.h"
-#include "gameplay/game_resources.h"
+#include "config/m_cache.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clip_field.h"
 #include "platform/audio/audio_source.h"
@@ -16,6 +16,8 @@ vn::Ref<SoundController> gInstance;
 }
 
 SoundController* SoundController::Instance() { return gInstance.Get(); }
+
+const MCacheData* SoundController::Resources() const { return resources ? resources : MCache::Instance(); }
 
 void SoundController::Reflect(vn::FieldTable<SoundController>& f) {
   f.Field("musics", &SoundController::musics)
@@ -44,7 +46,8 @@ void SoundController::PlayEffect(EIDSoundEffect eID, float timeSound, float vol)
   vn::GameObject* go = gameObject()->CreateChild(EffectName(eID));
   auto* source = go->AddComponent<vn::AudioSource>();
   source->playOnAwake = false;
-  source->clip = GameResources::Instance().GetSfx(EffectName(eID));
+  const MCacheData* assets = Resources();
+  source->clip = assets ? assets->GetSfx(EffectName(eID)) : nullptr;
   source->volume = vol;
   if (source->clip) source->Play();  // a missing clip is silent, its object still comes and goes
   const float t = timeSound > 0 ? timeSound : ConfigVariables::TIME_AUTO_DESTROY_SOUND_AFFECT;
@@ -64,7 +67,8 @@ void SoundController::PlayEffect(EIDSoundEffect eID, float timeSound, float vol)
 }
 
 void SoundController::PlayMuteBeat(int musicID, int beatID) {
-  const GameResources::Song* song = GameResources::Instance().GetSong(musicID);
+  const MCacheData* assets = Resources();
+  const MusicData* song = assets ? assets->GetSong(musicID) : nullptr;
   if (!song) {
     vn::Log::Error("SoundController: song " + std::to_string(musicID) + " is not loaded");
     return;

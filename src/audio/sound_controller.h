@@ -8,6 +8,8 @@
 #include "audio/e_music_bg_name.h"
 #include "platform/scene/behaviour.h"
 
+class MCacheData;
+
 namespace vn {
 class AudioClip;
 class AudioSource;
@@ -19,6 +21,10 @@ class SoundController : public vn::Behaviour {
   VN_COMPONENT(SoundController, vn::Behaviour)
 
   static SoundController* Instance();
+
+  /// The effect clips and songs it plays. Null: the registered cache's; a test or tool sets its own.
+  MCacheData* resources = nullptr;
+  const MCacheData* Resources() const;
 
   std::vector<std::shared_ptr<vn::AudioClip>> musics;   ///< authored; the operations do not use them
   std::vector<std::shared_ptr<vn::AudioClip>> effects;  ///< authored; the operations do not use them

@@ -5,7 +5,7 @@
 
 #include "config/g_config_data_table.h"
 #include "config/hint_skill_row.h"
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 
 /// Hint turns, from "Datas/hint_skill". Key: ID_LEVEL.
 class HintSkillConfig : public GConfigDataTable<HintSkillRow> {

@@ -6,10 +6,8 @@
 
 #include "config/av_config_manager.h"
 #include "config/localizations_data_manager.h"
-#include "flow/game_controller.h"
-#include "gameplay/ball_base.h"
-#include "gameplay/game_resources.h"
-#include "gameplay/level_controller.h"
+#include "config/i_cache_template.h"
+#include "config/i_startup_logo.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
@@ -17,6 +15,7 @@
 #include "platform/resources/resource_preloader.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
 
 namespace {
 
@@ -90,16 +89,11 @@ void MCache::OnEnable() {
 }
 
 void MCache::OnDestroy() {
-  if (!IsRegistered()) return;
-  gInstance.Reset();
-  // What was filed there points into templates this cache kept alive.
-  GameResources::Instance().Clear();
+  if (IsRegistered()) gInstance.Reset();
 }
 
 void MCache::CreationPhase() {
   LoadNamed("sprite", "Textures/Masks", imgMasks);
-  if (IsRegistered())
-    for (const auto& [name, sprite] : imgMasks) GameResources::Instance().imgMasks.emplace(name, sprite);
 
   AvConfigManager::LoadAll();
 
@@ -108,22 +102,18 @@ void MCache::CreationPhase() {
 
   StartCoroutine(Loading());
 
-  if (const auto& turns = AvConfigManager::S_MusicLevelsConfig) {
-    const bool registered = IsRegistered();
-    turns->FileTurnsByLevel(musicLevelsData, [registered](const ::MusicLevelsData& data) {
-      if (registered) GameResources::Instance().musicLevelsData.emplace(data.id, data);
-    });
-  }
+  if (const auto& turns = AvConfigManager::S_MusicLevelsConfig) turns->FileTurnsByLevel(musicLevelsData);
 
   if (LocalizationsDataManager* texts = LocalizationsDataManager::Instance()) texts->Init();
 }
 
 vn::Routine MCache::Loading() {
   if (const auto& hints = AvConfigManager::S_HintSkillConfig) hints->FileHintsByLevel(hintsSkillData);
-  LoadLevelTemplates("Prefabs/Levels", levels);
+  LoadTemplates("Prefabs/Levels", ICacheTemplate::EKind::LEVEL);
   co_await vn::WaitForSeconds(0.18f);
 
-  if (GameController* game = GameController::Instance()) game->HideLogo();
+  vn::Scene* scene = gameObject()->scene();
+  if (IStartupLogo* logo = scene ? scene->FindObjectOfType<IStartupLogo>(true) : nullptr) logo->HideLogo();
   // The maps are still filled in the order below, each from the list a plain load of its folder gives.
   vn::ResourcePreloader preloader(vn::ResourceStore::Instance().Root());
   for (const char* folder : SPRITE_FOLDERS) preloader.Start("sprite", folder);
@@ -132,40 +122,28 @@ vn::Routine MCache::Loading() {
     if (entry.asset) imgIconLevels.emplace(ParseLevelId(entry.name), std::static_pointer_cast<vn::Sprite>(entry.asset));
   TakeNamed(preloader, "sprite", "Textures/Preview_Skin", imgItemsViewShop);
   for (auto& [name, item] : LoadAll<vn::GameObject>("prefab", "Prefabs/UIs/UIScreens/UIMainMenu/ScrollLevel")) {
-    if (item && levelsUItem.emplace(name, item.get()).second) templates_.push_back(item);
+    if (item && levelsUItem.emplace(name, item.get()).second) KeepTemplate(item);
   }
   TakeNamed(preloader, "audio", "Sounds/SFX", sfx);
   TakeNamed(preloader, "audio", "Sounds/MusicsBG", musicBG);
-  for (auto& [name, root] : LoadAll<vn::GameObject>("prefab", "Prefabs/Players/PlayerBalls")) {
-    BallBase* ball = root ? root->GetComponent<BallBase>() : nullptr;
-    if (!ball) {
-      vn::Log::Warning("MCache: beat template " + name + " has no beat component on its root; it is skipped");
-      continue;
-    }
-    if (playerBalls.emplace(ball->id, ball).second) templates_.push_back(root);
-  }
+  LoadTemplates("Prefabs/Players/PlayerBalls", ICacheTemplate::EKind::BEAT);
   LoadNamed("sprite", "Textures/Characters", imgBalls);
   TakeNamed(preloader, "sprite", "Textures/Shop", imgItemsShop);
   LoadNamed("material", "Materials", materials);
-  if (IsRegistered()) {
-    GameResources& shared = GameResources::Instance();
-    for (const auto& [name, clip] : sfx) shared.sfx.emplace(name, clip);
-    for (const auto& [id, ball] : playerBalls) shared.playerBalls.emplace(id, ball);
-    for (const auto& [name, material] : materials) shared.materials.emplace(name, material);
-  }
   co_await vn::EndOfFrame();
 
   loadDone = true;
 }
 
-void MCache::LoadLevelTemplates(const std::string& folder, std::map<int32_t, LevelController*>& into) {
+void MCache::LoadTemplates(const std::string& folder, ICacheTemplate::EKind kind) {
   for (auto& [name, root] : LoadAll<vn::GameObject>("prefab", folder)) {
-    LevelController* level = root ? root->GetComponent<LevelController>() : nullptr;
-    if (!level) {
-      vn::Log::Warning("MCache: level template " + folder + "/" + name + " has no LevelController on its root");
-      continue;
-    }
-    if (into.emplace(level->id, level).second) templates_.push_back(root);
+    ICacheTemplate* main = root ? root->GetComponent<ICacheTemplate>() : nullptr;
+    const auto filed = main ? main->FileIn(*this, kind) : ICacheTemplate::EFiled::NOT_THIS_KIND;
+    if (filed == ICacheTemplate::EFiled::FILED) KeepTemplate(root);
+    if (filed != ICacheTemplate::EFiled::NOT_THIS_KIND) continue;
+    const bool beat = kind == ICacheTemplate::EKind::BEAT;
+    vn::Log::Warning(std::string("MCache: ") + (beat ? "beat" : "level") + " template " + folder + "/" + name +
+                     " has no " + (beat ? "beat component" : "LevelController") + " on its root; it is skipped");
   }
 }
 
@@ -176,7 +154,7 @@ std::map<int32_t, LevelController*>& MCache::LevelsHint() {
 
 void MCache::loadHint() {
   loadHintDone = true;
-  LoadLevelTemplates("Prefabs/Levels Hint", levelsHint);
+  LoadTemplates("Prefabs/Levels Hint", ICacheTemplate::EKind::LEVEL_HINT);
 }
 
 void MCache::AddSong(MusicData song) {
@@ -186,13 +164,6 @@ void MCache::AddSong(MusicData song) {
     vn::Log::Warning("MCache: the tracks of song " + std::to_string(song.id) + " (" + song.name +
                      ") differ in length (" + clip->name() + "); they will drift apart as they loop");
     break;
-  }
-  if (IsRegistered()) {
-    GameResources::Song shared;
-    shared.id = song.id;
-    shared.name = song.name;
-    shared.audios = song.audios;
-    GameResources::Instance().musicsData.emplace(shared.id, std::move(shared));
   }
   int32_t id = song.id;
   musicsData.emplace(id, std::move(song));

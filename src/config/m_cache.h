@@ -5,25 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "config/item_shop_row.h"
-#include "config/music_data.h"
-#include "gameplay/hint_skill_data.h"
-#include "gameplay/music_levels_data.h"
+#include "config/i_cache_template.h"
+#include "config/m_cache_data.h"
 #include "platform/scene/behaviour.h"
 #include "player/user_data.h"
 
 namespace vn {
-class AudioClip;
 class ResourcePreloader;
-class Material;
-class Sprite;
 }  // namespace vn
-class AchievenmentItemController;
-class BallBase;
-class LevelController;
-class LevelItem;
-class SkinItemController;
-class WorldController;
 
 /// Everything the game loads once and keeps for the run: the config tables as maps by id, the packaged
 /// templates, pictures, sounds and materials, the songs, the screen items the screens register, and the
@@ -31,38 +20,12 @@ class WorldController;
 /// and in the routine Loading, which sets loadDone two frames later.
 ///
 /// Maps marked "first wins" keep the first item loaded under a key and skip later ones without a word.
-/// The registered cache also files what level play looks up (beat templates, materials, masks, turns,
-/// songs, effect clips) with GameResources as it loads them.
-class MCache : public vn::Behaviour {
+class MCache : public vn::Behaviour, public MCacheData {
   VN_COMPONENT(MCache, vn::Behaviour)
 
   /// The first cache created, or null.
   static MCache* Instance();
 
-  // Screen items, registered by their screens as they build them (not owned).
-  std::map<int32_t, LevelItem*> levelsUI;                      ///< level id -> level item of the world map
-  std::map<int32_t, SkinItemController*> skinItemsUI;          ///< skin id -> shop tile
-  std::map<int32_t, WorldController*> worldUI;                 ///< world index -> world card
-  std::map<int32_t, AchievenmentItemController*> achievementUI;  ///< achievement id -> list item
-
-  std::map<int32_t, LevelController*> levels;      ///< level id -> level template; first wins
-  std::map<int32_t, LevelController*> levelsHint;  ///< level id -> hint level template; first wins
-  std::map<int32_t, BallBase*> playerBalls;        ///< beat template id -> beat template; first wins
-  std::map<int32_t, std::shared_ptr<ItemShopRow>> itemsShopData;  ///< the table's own rows; first wins
-  std::map<int32_t, MusicData> musicsData;                        ///< music id -> song
-  std::map<std::string, std::shared_ptr<vn::Material>> materials;
-  std::map<std::string, std::shared_ptr<vn::Sprite>> imgBalls;
-  std::map<std::string, std::shared_ptr<vn::Sprite>> imgItemsShop;      ///< by ItemShopRow::NAME
-  std::map<std::string, std::shared_ptr<vn::Sprite>> imgItemsViewShop;  ///< by ItemShopRow::VIEW
-  std::map<std::string, std::shared_ptr<vn::Sprite>> imgMasks;
-  std::map<int32_t, std::shared_ptr<vn::Sprite>> imgIconLevels;  ///< level id (the picture's name) -> icon
-  std::map<int32_t, ::MusicLevelsData> musicLevelsData;          ///< level id -> turns of its song
-  std::map<int32_t, HintSkillData> hintsSkillData;               ///< level id -> hint pauses
-  std::map<std::string, std::shared_ptr<vn::AudioClip>> sfx;
-  std::map<std::string, std::shared_ptr<vn::AudioClip>> musicBG;
-  /// Level item templates by name ("Level_Item", "Level_Item_Spacial", ...). Held as their objects until
-  /// the level item component exists.
-  std::map<std::string, vn::GameObject*> levelsUItem;
   ::UserData userData;  ///< created empty; the profile manager loads it
   bool loadDone = false;
   bool loadHintDone = false;
@@ -122,12 +85,10 @@ class MCache : public vn::Behaviour {
   void CreationPhase();
   vn::Routine Loading();
   void AddSong(MusicData song);
-  /// Level templates of `folder` into `into` by their id; first wins.
-  void LoadLevelTemplates(const std::string& folder, std::map<int32_t, LevelController*>& into);
+  /// Templates of `folder` into the map of their kind by their id; first wins.
+  void LoadTemplates(const std::string& folder, ICacheTemplate::EKind kind);
   bool IsRegistered() const;
 
   bool created_ = false;
   std::shared_ptr<vn::ResourcePreloader> localSongs_;  ///< the packaged songs being decoded
-  /// Keeps every loaded template alive for the run, whatever the resource store does with its cache.
-  std::vector<std::shared_ptr<vn::GameObject>> templates_;
 };

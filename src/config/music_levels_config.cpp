@@ -8,8 +8,7 @@ MusicLevelsConfig::MusicLevelsConfig(std::string tableName) : GConfigDataTable(s
 
 MusicLevelsConfig::RecordPtr MusicLevelsConfig::GetItem(int id) const { return FindRecordByIndex<int>(KEY_FIELD, id); }
 
-void MusicLevelsConfig::FileTurnsByLevel(std::map<int32_t, MusicLevelsData>& into,
-                                         const std::function<void(const MusicLevelsData&)>& filed) const {
+void MusicLevelsConfig::FileTurnsByLevel(std::map<int32_t, MusicLevelsData>& into) const {
   for (const auto& row : GetAllItem()) {
     MusicLevelsData data;
     data.id = row->ID_LEVEL;
@@ -18,8 +17,7 @@ void MusicLevelsConfig::FileTurnsByLevel(std::map<int32_t, MusicLevelsData>& int
     if (into.count(data.id) != 0)
       throw std::invalid_argument("level " + std::to_string(data.id) +
                                   " comes twice in the music-levels table; level ids must be unique");
-    auto it = into.emplace(data.id, std::move(data)).first;
-    if (filed) filed(it->second);
+    into.emplace(data.id, std::move(data));
   }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
 #include "config/g_config_data_table.h"
 #include "config/music_level_row.h"
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 
 /// Level turns, from "Datas/music_levels_config". Key: ID_LEVEL.
 class MusicLevelsConfig : public GConfigDataTable<MusicLevelRow> {
@@ -21,11 +20,10 @@ class MusicLevelsConfig : public GConfigDataTable<MusicLevelRow> {
   /// The table's own row list, in file order.
   const RecordList& GetAllItem() const { return records(); }
 
-  /// Files each row's parsed turns under its level id, in file order, calling `filed` for each. Throws
+  /// Files each row's parsed turns under its level id, in file order. Throws
   /// std::invalid_argument at the first row whose TURNS do not parse or whose level is filed already (level
   /// ids must be unique); the rows before it stay filed. The start-up and the table checker both use it.
-  void FileTurnsByLevel(std::map<int32_t, MusicLevelsData>& into,
-                        const std::function<void(const MusicLevelsData&)>& filed = {}) const;
+  void FileTurnsByLevel(std::map<int32_t, MusicLevelsData>& into) const;
 
  protected:
   void OnDataLoaded() override;

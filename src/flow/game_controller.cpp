@@ -15,8 +15,8 @@
 #include "gameplay/auto_rotate.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
+#include "platform/audio/clip_prefetch.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/device/url_opener.h"
@@ -94,6 +94,8 @@ void SetObjectActive(const vn::Ref<vn::GameObject>& object, bool active) {
 
 GameController* GameController::Instance() { return gInstance.Get(); }
 
+MCacheData* GameController::Resources() const { return resources ? resources : MCache::Instance(); }
+
 void GameController::Reflect(vn::FieldTable<GameController>& f) {
   f.Field("uIEndGame", &GameController::uIEndGame)
       .Field("uIBattleGame", &GameController::uIBattleGame)
@@ -127,6 +129,7 @@ VN_DEFINE_COMPONENT(GameController)
 
 void GameController::Awake() {
   if (!gInstance) gInstance = this;
+  ILevelHost::Register(this, this);
 }
 
 void GameController::Start() {
@@ -137,6 +140,7 @@ void GameController::Start() {
 void GameController::OnDestroy() {
   Tweens().Kill(this);
   if (gInstance.Get() == this) gInstance.Reset();
+  ILevelHost::Unregister(this);
 }
 
 vn::Routine GameController::BeginGame(std::function<void()> complete) {
@@ -528,7 +532,7 @@ void GameController::BuildBattleLevel(int level) {
   if (found == cache->Levels().end() || !found->second) return;
   // A level started in the moment after the menu came may find its packaged song still being decoded.
   if (cache->LocalMusicsPending()) cache->WaitForLocalMusics();
-  BallBase* ball = GameResources::Instance().GetBallTemplate(currentIdBall);
+  BallBase* ball = cache->GetBallTemplate(currentIdBall);
   LevelController* built = BuildLevelObject(*found->second, ball);
   if (!built) {
     vn::Log::Error("GameController: level " + std::to_string(level) + " could not be built");
@@ -538,6 +542,12 @@ void GameController::BuildBattleLevel(int level) {
     battle->SetUpTurn(built->TurnCount());
     battle->UpdateTextShowCurrentLevel(currentLevel);
   }
+  // Songs are kept compressed: decode this level's tracks now, on workers, so the first tap finds them ready.
+  if (const ::MusicLevelsData* music = cache->GetMusicLevel(level))
+    if (const MusicData* song = cache->GetSong(music->idMusic)) {
+      if (!songAhead_) songAhead_ = std::make_shared<vn::ClipPrefetch>();
+      songAhead_->Hold(song->Audios());
+    }
   auto& hints = cache->LevelsHint();
   auto hint = hints.find(level);
   if (hint != hints.end() && hint->second) {
@@ -570,6 +580,7 @@ void GameController::ClearOldLevel() {
   // A start still waiting to build would otherwise add a second level next to the next one.
   pendingBuild_.Kill();
   if (LevelController* level = objLevel.Get()) vn::Destroy(level->gameObject());
+  if (songAhead_) songAhead_->Clear();
   objLevel.Reset();
   objLevelHint.Reset();
 }

@@ -4,16 +4,21 @@
 #include <memory>
 #include <string>
 
-#include "flow/e_end_game_stage.h"
-#include "flow/e_game_mode.h"
-#include "flow/e_game_stage.h"
+#include "config/i_startup_logo.h"
 #include "flow/e_popup_name.h"
+#include "gameplay/e_end_game_stage.h"
+#include "gameplay/e_game_mode.h"
+#include "gameplay/e_game_stage.h"
+#include "gameplay/i_level_host.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object.h"
 #include "platform/tween/tween.h"
 #include "ui/e_screen_name.h"
 
+class MCacheData;
+
 namespace vn {
+class ClipPrefetch;
 class GameObject;
 }
 class AutoRotate;
@@ -39,11 +44,15 @@ struct ItemShopRow;
 /// The hub of the game, reached through Instance(): the start-up after the resource cache has loaded, the
 /// game stage, the current level and skin, navigation between screens, the notification popups, and the life
 /// of one level from its start to its result. Every screen and popup reference is scene data.
-class GameController : public vn::Behaviour {
+class GameController : public vn::Behaviour, public IStartupLogo, public ILevelHost {
   VN_COMPONENT(GameController, vn::Behaviour)
 
   /// The registered controller, or null.
   static GameController* Instance();
+
+  /// What level play looks up by key. Null: the registered cache's; a test or tool sets its own.
+  MCacheData* resources = nullptr;
+  MCacheData* Resources() const override;
 
   // Scene references.
   vn::Ref<UIEndGameController> uIEndGame;
@@ -91,14 +100,15 @@ class GameController : public vn::Behaviour {
   int32_t CurrentIDLevel() const { return currentLevel; }
   /// Clamped to 1..MAX_LEVEL.
   void SetCurrentIDLevel(int32_t level);
-  int32_t CurrentIdBall() const { return currentIdBall; }
+  int32_t CurrentIdBall() const override { return currentIdBall; }
   /// Any id below 2 is stored as 1.
   void SetCurrentIdBall(int32_t id);
-  EGameStage CurrentGameStage() const { return currentGameStage; }
+  EGameStage CurrentGameStage() const override { return currentGameStage; }
   void SetCurrentGameStage(EGameStage stage) { currentGameStage = stage; }
-  EGameMode GameMode() const { return gameMode; }
+  EGameMode GameMode() const override { return gameMode; }
   EEndGameStage EEndGame() const { return eEndGame; }
   EEndGameStage CheckEndGameStage() const { return eEndGame; }
+  bool IsPopupOpen() const override { return currentPopupType != EPopupName::NONE; }
   EPopupName CurrentPopupType() const { return currentPopupType; }
   void SetCurrentPopupType(EPopupName popup) { currentPopupType = popup; }
   EScreenName CurrentScreenType() const { return currentScreenTye; }
@@ -115,7 +125,7 @@ class GameController : public vn::Behaviour {
   vn::Routine BeginGame(std::function<void()> complete);
   void OnCustomStart();
   /// The resource cache calls it once its first loading step is done.
-  void HideLogo();
+  void HideLogo() override;
   void ReInit();
   /// The main menu is up and the sign-in attempt has been answered.
   bool StartupDone() const { return startupDone_; }
@@ -149,15 +159,15 @@ class GameController : public vn::Behaviour {
   // Pass-throughs.
   void SynchronizeBall();
   bool UIBattleActive() const;
-  void ShowTimeCounter();
-  void HideTimeCounter();
-  void UpdateTimeCounter(float time);
-  void UpdateBoardNextBall(int turn);
+  void ShowTimeCounter() override;
+  void HideTimeCounter() override;
+  void UpdateTimeCounter(float time) override;
+  void UpdateBoardNextBall(int turn) override;
   void UpdateTextShowCurrentLevel(int level);
-  void UnInteractableToolTip();
+  void UnInteractableToolTip() override;
   void InteractableToolTip();
-  void HideToolTip();
-  void ShowUIToCountDown();
+  void HideToolTip() override;
+  void ShowUIToCountDown() override;
   void InitLevels();
   void ShowBtnGotoMain();
   void HideBtnGotoMain();
@@ -166,7 +176,7 @@ class GameController : public vn::Behaviour {
   void HideImgBGTopMainMenu();
   void UpdateShowStar();
   void UpdateShowStar(int numberStar);
-  void ShowBtnShadown();
+  void ShowBtnShadown() override;
   void ShowBtnSkillHint();
   void InitUserData() {}
   void UpdateStageLogin(bool) {}
@@ -181,7 +191,7 @@ class GameController : public vn::Behaviour {
   /// A tap that passed the play screen's gate: closes the hint display, else releases the next turn.
   void TouchInScreenToSpawnNextBall();
   /// Ends the running level. A second call while the stage is END_GAME only records the result.
-  void ShowEndGame(EEndGameStage endGameStage);
+  void ShowEndGame(EEndGameStage endGameStage) override;
   bool CheckNextLevelLive() const;
   bool CheckNextLevelLive(int level) const;
   bool CheckNextLevelIsUnlock() const;
@@ -198,7 +208,7 @@ class GameController : public vn::Behaviour {
   /// Destroys the running level object (its hint layout goes with it).
   void ClearOldLevel();
   /// A shadow beat touched something during its test run: the release is cancelled.
-  void ClearAllBallDraft();
+  void ClearAllBallDraft() override;
 
   /// The one place a level object is made: a copy of `levelTemplate` under this controller, prepared with
   /// `ball` (the chosen skin's beat template) and active; it becomes objLevel. The battle start builds its
@@ -222,5 +232,6 @@ class GameController : public vn::Behaviour {
   void DecideRate();
 
   vn::Tween pendingBuild_;  ///< the level build waiting after GotoBattleGame
+  std::shared_ptr<vn::ClipPrefetch> songAhead_;  ///< the running level's song, decoded ahead of its first tap
   bool startupDone_ = false;
 };

@@ -1,8 +1,8 @@
 #include "gameplay/auto_rotate.h"
 
-#include "flow/game_controller.h"
+#include "config/m_cache_data.h"
 #include "gameplay/ball_base.h"
-#include "gameplay/game_resources.h"
+#include "gameplay/i_level_host.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/field_table.h"
@@ -17,9 +17,10 @@ void AutoRotate::OnEnable() { UpdateThis(); }
 
 void AutoRotate::UpdateThis() {
   try {
-    GameController* game = GameController::Instance();
-    if (!game) return;
-    BallBase* skin = GameResources::Instance().GetBallTemplate(game->CurrentIdBall());
+    ILevelHost* game = ILevelHost::Instance();
+    const MCacheData* assets = game ? game->Resources() : nullptr;
+    if (!assets) return;
+    BallBase* skin = assets->GetBallTemplate(game->CurrentIdBall());
     auto* source = skin ? skin->GetComponentInChildren<vn::SpriteRenderer>(true) : nullptr;
     vn::GameObject* icon = gameObject()->GetChild(0);
     auto* picture = icon ? icon->GetComponent<vn::SpriteRenderer>() : nullptr;

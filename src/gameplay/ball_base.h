@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "config/i_cache_template.h"
 #include "platform/scene/behaviour.h"
 #include "platform/tween/tween.h"
 
@@ -10,10 +11,12 @@ class TranslateCursor;
 class LevelController;
 
 /// A beat on its own copy of a line. Movement is expressed only through the cursor's distance.
-class BallBase : public vn::Behaviour {
+class BallBase : public vn::Behaviour, public ICacheTemplate {
   VN_ABSTRACT_COMPONENT(BallBase, vn::Behaviour)
 
   int32_t id = 0;  ///< template id: the skin id of player beats, 10 for the auto beat
+
+  EFiled FileIn(MCacheData& cache, EKind kind) override;
   vn::Ref<LevelController> levelController;
   float dis = 0;          ///< length of the beat's curve
   bool lineClosed = true;

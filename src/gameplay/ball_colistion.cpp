@@ -1,8 +1,8 @@
 #include "gameplay/ball_colistion.h"
 
-#include "flow/game_controller.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/e_tag_name.h"
+#include "gameplay/i_level_host.h"
 #include "gameplay/level_controller.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/scene/field_table.h"
@@ -11,7 +11,7 @@ void BallColistion::Reflect(vn::FieldTable<BallColistion>& f) { f.Field("control
 VN_DEFINE_COMPONENT(BallColistion)
 
 void BallColistion::OnTriggerEnter2D(vn::Collider2D* other) {
-  GameController* game = GameController::Instance();
+  ILevelHost* game = ILevelHost::Instance();
   BallBase* ball = controller.Get();
   LevelController* level = ball ? ball->levelController.Get() : nullptr;
   if (!game || game->CurrentGameStage() != EGameStage::PLAYING) return;

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "config/config_variables.h"
-#include "flow/game_controller.h"
+#include "gameplay/i_level_host.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/line_access.h"
 #include "platform/core/log.h"
@@ -40,7 +40,7 @@ VN_DEFINE_COMPONENT(BallController)
 
 namespace {
 
-GameController* Game() { return GameController::Instance(); }
+ILevelHost* Game() { return ILevelHost::Instance(); }
 
 // A curve without keys would hold every step at its start; such a beat steps linearly instead.
 vn::Tween& WithEase(vn::Tween& tween, const vn::AnimationCurve& curve) {
@@ -94,7 +94,7 @@ void BallController::OnCustomStart() {
   gCcMath = line ? line->GetComponent<vn::CurveMath>() : nullptr;
   dis = line ? LineAccess::Length(line) : 0;
   lineClosed = line ? LineAccess::IsClosed(line) : true;
-  if (GameController* game = Game()) gameMode = game->GameMode();
+  if (ILevelHost* game = Game()) gameMode = game->GameMode();
 
   BallLastEndGame();
 
@@ -148,7 +148,7 @@ void BallController::BallLastEndGame() {
   Tweens().DelayedCall(ConfigVariables::TIME_DEYLAY_COUNT_WIN, [self = vn::Ref<BallController>(this)] {
     BallController* b = self.Get();
     if (!b || !b->isBallLast) return;
-    GameController* game = Game();
+    ILevelHost* game = Game();
     if (game && game->CurrentGameStage() == EGameStage::END_GAME) return;
     vn::Log::Debug("BallLastEndGame");
     b->ProcessEndLineMoveNormal();

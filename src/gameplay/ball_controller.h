@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "flow/e_game_mode.h"
 #include "gameplay/ball_base.h"
+#include "gameplay/e_game_mode.h"
 #include "platform/core/math.h"
 #include "platform/tween/animation_curve.h"
 

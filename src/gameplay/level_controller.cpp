@@ -5,10 +5,10 @@
 
 #include "audio/sound_controller.h"
 #include "config/config_variables.h"
-#include "flow/game_controller.h"
+#include "config/m_cache_data.h"
 #include "gameplay/ball_controller.h"
 #include "gameplay/e_tag_name.h"
-#include "gameplay/game_resources.h"
+#include "gameplay/i_level_host.h"
 #include "gameplay/line_access.h"
 #include "gameplay/line_controller.h"
 #include "gameplay/line_hight_light.h"
@@ -49,10 +49,24 @@ VN_DEFINE_COMPONENT(LevelController)
 
 namespace {
 
-GameController* Game() { return GameController::Instance(); }
+ILevelHost* Game() { return ILevelHost::Instance(); }
+}  // namespace
+
+ICacheTemplate::EFiled LevelController::FileIn(MCacheData& cache, EKind kind) {
+  if (kind == EKind::BEAT) return EFiled::NOT_THIS_KIND;
+  auto& into = kind == EKind::LEVEL ? cache.levels : cache.levelsHint;
+  return into.emplace(id, this).second ? EFiled::FILED : EFiled::TAKEN;
+}
+
+namespace {
+// What level play looks up by key; null without a game controller.
+const MCacheData* Assets() {
+  ILevelHost* game = Game();
+  return game ? game->Resources() : nullptr;
+}
 
 EGameStage Stage() {
-  GameController* game = Game();
+  ILevelHost* game = Game();
   return game ? game->CurrentGameStage() : EGameStage::PRE;
 }
 
@@ -217,7 +231,8 @@ void LevelController::StartBallsAuto(std::vector<BallController*>& balls) {
 
 BallController* LevelController::SpawnBall(vn::TranslateCursor* translate, vn::RotateCursor* rotate, bool isAutoBeat) {
   int32_t templateId = isAutoBeat ? 10 : (Game() ? Game()->CurrentIdBall() : 1);
-  BallBase* prefab = GameResources::Instance().GetBallTemplate(templateId);
+  const MCacheData* assets = Assets();
+  BallBase* prefab = assets ? assets->GetBallTemplate(templateId) : nullptr;
   if (!prefab || !translate) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": no beat template with id " +
                    std::to_string(templateId) + (translate ? "" : " or no cursor on the line"));
@@ -251,9 +266,9 @@ BallController* LevelController::SpawnBall(vn::TranslateCursor* translate, vn::R
 void LevelController::TouchInScreenToSpawnNextBall(bool isDraft) {
   vn::Log::Debug("LevelController TouchInScreenToSpawnNextBall");
   if (shadowSkillOn) return;
-  GameController* game = Game();
+  ILevelHost* game = Game();
   if (!game || game->CurrentGameStage() != EGameStage::PLAYING || currentTurn >= TurnCount() || isLevelHint ||
-      game->CurrentPopupType() != EPopupName::NONE)
+      game->IsPopupOpen())
     return;
   if (SoundController* sound = SoundController::Instance()) sound->PlayEffect(EIDSoundEffect::Release_Beat, -1, 1);
   if (isDraft) indexDraftCurrentTurn = currentTurn;
@@ -264,7 +279,7 @@ void LevelController::TouchInScreenToSpawnNextBall(bool isDraft) {
 void LevelController::StartCurrentTurn(bool isDraft) {
   if (!isDraft) {
     PlayOnBeat();
-    if (GameController* game = Game()) game->UpdateBoardNextBall(currentTurn);
+    if (ILevelHost* game = Game()) game->UpdateBoardNextBall(currentTurn);
   }
   std::vector<BallController*> created;
   SpawnLinesInTurn(nextTurnPointIndex, [&](vn::TranslateCursor* translate, vn::RotateCursor* rotate) {
@@ -318,17 +333,18 @@ void LevelController::IncreaseCurrentTurn() {
 
 void LevelController::FullBall() {
   isFullBall = true;
-  if (GameController* game = Game()) game->UnInteractableToolTip();
+  if (ILevelHost* game = Game()) game->UnInteractableToolTip();
 }
 
 void LevelController::PlayMuteAllBeat() {
   SoundController* sound = SoundController::Instance();
-  const MusicLevelsData* music = GameResources::Instance().GetMusicLevel(id);
+  const MCacheData* assets = Assets();
+  const MusicLevelsData* music = assets ? assets->GetMusicLevel(id) : nullptr;
   if (!music) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": no music-levels data; the level plays silent");
     return;
   }
-  const GameResources::Song* song = GameResources::Instance().GetSong(music->idMusic);
+  const MusicData* song = assets->GetSong(music->idMusic);
   if (!song) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": song " + std::to_string(music->idMusic) +
                    " is not loaded; the level plays silent");
@@ -339,14 +355,15 @@ void LevelController::PlayMuteAllBeat() {
 }
 
 void LevelController::PlayOnBeat() {
-  const MusicLevelsData* music = GameResources::Instance().GetMusicLevel(id);
+  const MCacheData* assets = Assets();
+  const MusicLevelsData* music = assets ? assets->GetMusicLevel(id) : nullptr;
   if (!music) return;  // reported when the tracks were started
   if (currentTurn < 0 || currentTurn >= static_cast<int32_t>(music->turns.size())) {
     vn::Log::Error("LevelController " + std::to_string(id) + ": music-levels data has " +
                    std::to_string(music->turns.size()) + " turns, none for turn " + std::to_string(currentTurn));
     return;
   }
-  const GameResources::Song* song = GameResources::Instance().GetSong(music->idMusic);
+  const MusicData* song = assets->GetSong(music->idMusic);
   SoundController* sound = SoundController::Instance();
   for (int32_t beat : music->turns[currentTurn]) {
     if (song && (beat < 1 || beat > static_cast<int32_t>(song->audios.size()))) {
@@ -379,7 +396,7 @@ void LevelController::HideAllPointSpawnBall(bool /*isAutoHide*/) {
 }
 
 void LevelController::ShowAndCountDownToWin() {
-  GameController* game = Game();
+  ILevelHost* game = Game();
   if (Stage() == EGameStage::END_GAME) return;
   isCountingDownToWin = true;
   if (game) {
@@ -395,7 +412,7 @@ void LevelController::StartCountWin() { StartCoroutine(CountDownToWin()); }
 
 vn::Routine LevelController::CountDownToWin() {
   for (;;) {
-    if (GameController* game = Game()) game->UpdateTimeCounter(timeWin);
+    if (ILevelHost* game = Game()) game->UpdateTimeCounter(timeWin);
     co_await vn::WaitForSeconds(1.0f);
     timeWin -= 1;
     if (!isFullBall) {
@@ -403,7 +420,7 @@ vn::Routine LevelController::CountDownToWin() {
       co_return;
     }
     isCountingDownToWin = true;
-    GameController* game = Game();
+    ILevelHost* game = Game();
     if (timeWin > 0) {
       if (Stage() == EGameStage::END_GAME) {
         if (game) game->ShowEndGame(EEndGameStage::LOSE);
@@ -424,7 +441,7 @@ vn::Routine LevelController::CountDownToWin() {
 }
 
 void LevelController::StopCountWin() {
-  if (GameController* game = Game()) game->HideTimeCounter();
+  if (ILevelHost* game = Game()) game->HideTimeCounter();
   isFullBall = false;
 }
 
@@ -482,7 +499,7 @@ void LevelController::ClearAllBallDraft() {
   bool anyCaptain = std::any_of(ballsActive.begin(), ballsActive.end(),
                                 [](const vn::Ref<BallController>& b) { return b && b->isCaptainBall_V2; });
   if (!anyCaptain) hasCaptainBall = false;
-  if (GameController* game = Game()) game->ShowBtnShadown();
+  if (ILevelHost* game = Game()) game->ShowBtnShadown();
 }
 
 void LevelController::BallDraftToLive() {
@@ -490,7 +507,7 @@ void LevelController::BallDraftToLive() {
   --currentTurn;
   PlayOnBeat();
   ++currentTurn;
-  if (GameController* game = Game()) game->UpdateBoardNextBall(currentTurn - 1);
+  if (ILevelHost* game = Game()) game->UpdateBoardNextBall(currentTurn - 1);
   for (const auto& ball : ballsActiveDraft) {
     BallController* b = ball.Get();
     if (!b) continue;
@@ -500,7 +517,7 @@ void LevelController::BallDraftToLive() {
     ballsActive.push_back(ball);
   }
   ballsActiveDraft.clear();
-  if (GameController* game = Game()) game->ShowBtnShadown();
+  if (ILevelHost* game = Game()) game->ShowBtnShadown();
   if (currentTurn == TurnCount()) FullBall();
 }
 
@@ -514,16 +531,17 @@ void LevelController::SkipTurn() {
 
 void LevelController::StartSkipTurn() {
   PlayOnBeat();
-  if (GameController* game = Game()) game->UpdateBoardNextBall(currentTurn);
+  if (ILevelHost* game = Game()) game->UpdateBoardNextBall(currentTurn);
   HideAllPointSpawnBall(false);
   IncreaseAndShowNextPoint();
 }
 
 void LevelController::SynchronizeBall() {
-  GameController* game = Game();
-  if (!game) return;
+  ILevelHost* game = Game();
+  const MCacheData* assets = Assets();
+  if (!game || !assets) return;
   BallBase* skin = nullptr;
-  for (const auto& [key, prefab] : GameResources::Instance().playerBalls) {
+  for (const auto& [key, prefab] : assets->playerBalls) {
     vn::Log::Info("id " + std::to_string(game->CurrentIdBall()) + "->" + (prefab ? prefab->gameObject()->name : ""));
     if (prefab && prefab->id == game->CurrentIdBall()) skin = prefab;
   }

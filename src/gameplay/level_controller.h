@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "config/i_cache_template.h"
 #include "gameplay/e_line_type.h"
 #include "gameplay/line_rotate.h"
 #include "gameplay/turn_info.h"
@@ -20,8 +21,11 @@ class LineHightLight;
 /// One level: its authored layout and turn data, and the turn engine that plays it. Lines are the children
 /// of trsLineGroup (child i is line i + 1), markers those of trsPointGroup; child 1 of the level is its
 /// background.
-class LevelController : public vn::Behaviour {
+class LevelController : public vn::Behaviour, public ICacheTemplate {
   VN_COMPONENT(LevelController, vn::Behaviour)
+
+  /// A level template files itself among the levels or the hint levels under its id.
+  EFiled FileIn(MCacheData& cache, EKind kind) override;
 
   // Authored.
   bool isLevelHint = false;

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "config/config_variables.h"
+#include "config/m_cache_data.h"
 #include "gameplay/ball_base.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
@@ -16,18 +16,19 @@
 #include "platform/scene/prefab.h"
 #include "platform/storage/atomic_file.h"
 
-LevelTemplateFile::Loaded LevelTemplateFile::Load(const std::string& file, vn::PrefabAssets* assets) {
+LevelTemplateFile::Loaded LevelTemplateFile::Load(const std::string& file, vn::PrefabAssets* assets,
+                                                  MCacheData& registry) {
   std::string text, why;
   if (!vn::AtomicFile::ReadFile(file, text, &why)) {
     Loaded out;
     out.error = why;
     return out;
   }
-  return FromText(text, file, assets);
+  return FromText(text, file, assets, registry);
 }
 
 LevelTemplateFile::Loaded LevelTemplateFile::FromText(const std::string& text, const std::string& file,
-                                                      vn::PrefabAssets* assets) {
+                                                      vn::PrefabAssets* assets, MCacheData& registry) {
   Loaded out;
   std::string why;
   nlohmann::json doc;
@@ -51,8 +52,7 @@ LevelTemplateFile::Loaded LevelTemplateFile::FromText(const std::string& text, c
       out.gameMode = static_cast<EGameMode>(vn::WholeNumberFromJson<int>(doc.at("gameMode"), "gameMode", 0, 2));
       out.hasGameMode = true;
     }
-    GameResources& resources = GameResources::Instance();
-    if (doc.contains("musicTurns") && !resources.GetMusicLevel(level->id)) {
+    if (doc.contains("musicTurns") && !registry.GetMusicLevel(level->id)) {
       MusicLevelsData music;
       music.id = level->id;
       music.idMusic = level->id;
@@ -71,17 +71,15 @@ LevelTemplateFile::Loaded LevelTemplateFile::FromText(const std::string& text, c
         }
       if (auto it = doc.find("tracks"); it != doc.end())
         tracks = vn::WholeNumberFromJson<int>(*it, "tracks", 0, ConfigVariables::MAX_TRACKS);
-      if (!resources.GetSong(music.idMusic)) {
-        GameResources::Song song;
-        song.id = music.idMusic;
-        song.name = root->name;
+      if (!registry.GetSong(music.idMusic)) {
+        MusicData song(music.idMusic, root->name, {});
         // A tenth of a second of silence per track: the tracks loop and are faded like real ones.
         for (int k = 1; k <= tracks; ++k)
           song.audios.push_back(std::make_shared<vn::AudioClip>("track_" + std::to_string(k),
                                                                 std::vector<float>(2 * vn::MIXER_SAMPLE_RATE / 10)));
-        resources.musicsData.emplace(song.id, std::move(song));
+        registry.musicsData.emplace(song.id, std::move(song));
       }
-      resources.musicLevelsData.emplace(music.id, std::move(music));
+      registry.musicLevelsData.emplace(music.id, std::move(music));
     }
   } catch (const std::exception& e) {
     out.error = file + ": " + e.what();
@@ -91,7 +89,8 @@ LevelTemplateFile::Loaded LevelTemplateFile::FromText(const std::string& text, c
   return out;
 }
 
-int LevelTemplateFile::LoadBeatTemplates(vn::ResourceStore& store, const std::string& folder) {
+int LevelTemplateFile::LoadBeatTemplates(vn::ResourceStore& store, const std::string& folder,
+                                         MCacheData& registry) {
   int count = 0;
   for (auto& entry : store.LoadAllAs<vn::GameObject>("prefab", folder)) {
     BallBase* ball = entry.second ? entry.second->GetComponent<BallBase>() : nullptr;
@@ -99,7 +98,9 @@ int LevelTemplateFile::LoadBeatTemplates(vn::ResourceStore& store, const std::st
       vn::Log::Warning("beat template " + vn::QuoteForLog(entry.first) + " has no beat component");
       continue;
     }
-    if (GameResources::Instance().playerBalls.emplace(ball->id, ball).second) ++count;
+    if (!registry.playerBalls.emplace(ball->id, ball).second) continue;
+    registry.KeepTemplate(entry.second);
+    ++count;
   }
   return count;
 }

@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "flow/e_game_mode.h"
+#include "gameplay/e_game_mode.h"
 
+class MCacheData;
 namespace vn {
 class GameObject;
 class PrefabAssets;
@@ -22,11 +23,13 @@ class LevelTemplateFile {
     std::string error;
   };
 
-  /// Reads `file` and registers its music-levels row and a song of silent tracks with GameResources,
-  /// unless rows for the level's id are there already. Never throws.
-  static Loaded Load(const std::string& file, vn::PrefabAssets* assets);
+  /// Reads `file` and files its music-levels row and a song of silent tracks in `registry`, unless rows
+  /// for the level's id are there already. Never throws.
+  static Loaded Load(const std::string& file, vn::PrefabAssets* assets, MCacheData& registry);
   /// The same from the file's text; `file` names it in errors.
-  static Loaded FromText(const std::string& text, const std::string& file, vn::PrefabAssets* assets);
-  /// Loads every beat template in `folder` of `store` and files it under its id. Returns how many.
-  static int LoadBeatTemplates(vn::ResourceStore& store, const std::string& folder);
+  static Loaded FromText(const std::string& text, const std::string& file, vn::PrefabAssets* assets,
+                         MCacheData& registry);
+  /// Loads every beat template in `folder` of `store` and files it in `registry` under its id (first wins).
+  /// Returns how many were filed.
+  static int LoadBeatTemplates(vn::ResourceStore& store, const std::string& folder, MCacheData& registry);
 };

@@ -1,7 +1,8 @@
 #include "gameplay/line_hight_light.h"
 
 #include "config/config_variables.h"
-#include "gameplay/game_resources.h"
+#include "config/m_cache_data.h"
+#include "gameplay/i_level_host.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/field_table.h"
@@ -20,9 +21,10 @@ void LineHightLight::OnCustomStart() {
   mask = maskObject;
   if (lineType != ELineType::LINE) maskObject->SetActive(false);
   auto* picture = maskObject->AddComponent<vn::SpriteRenderer>();
-  const GameResources& resources = GameResources::Instance();
+  ILevelHost* game = ILevelHost::Instance();
+  const MCacheData* assets = game ? game->Resources() : nullptr;
   auto place = [&](const char* sprite, vn::Vec3 scale, bool resetRotation) {
-    picture->sprite = resources.GetMask(sprite);
+    picture->sprite = assets ? assets->GetMask(sprite) : nullptr;
     maskObject->transform.SetLocalScale(scale);
     if (resetRotation) maskObject->transform.SetLocalRotation(vn::Quat::Identity());
   };
@@ -62,7 +64,9 @@ void LineHightLight::HideMask() {
 }
 
 void LineHightLight::SetMaterial(const char* name) {
-  std::shared_ptr<vn::Material> material = GameResources::Instance().GetMaterial(name);
+  ILevelHost* game = ILevelHost::Instance();
+  const MCacheData* assets = game ? game->Resources() : nullptr;
+  std::shared_ptr<vn::Material> material = assets ? assets->GetMaterial(name) : nullptr;
   if (auto* own = GetComponent<vn::LineRenderer>()) own->material = material;
   // The mask is a child too: a line with no child of its own is restyled on its own renderer only.
   if (gameObject()->childCount() >= 2)

@@ -10,7 +10,6 @@
 #include "flow/game_controller.h"
 #include "gameplay/ball_base.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/null_audio_output.h"
@@ -40,7 +39,6 @@ class LevelSongTest : public vntest::EngineTest {
     vn::Preferences::Instance().Open(prefsFolder / "prefs.json");
     previousRoot = vn::ResourceStore::Instance().Root();
     vn::ResourceStore::Instance().SetRoot((fs::path(VORNELLE_SOURCE_DIR) / "data" / "Resources").string());
-    GameResources::Instance().Clear();
     vn::GameObject* root = scene.CreateObject("Game");
     game = root->AddComponent<GameController>();
     cache = root->AddComponent<MCache>();
@@ -55,7 +53,6 @@ class LevelSongTest : public vntest::EngineTest {
   }
   void TearDown() override {
     scene.Clear();
-    GameResources::Instance().Clear();
     vn::ResourceStore::Instance().SetRoot(previousRoot);
   }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/config_variables.h"
-#include "gameplay/game_resources.h"
+#include "config/m_cache_data.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/null_audio_output.h"
@@ -34,23 +34,20 @@ class SoundControllerTest : public vntest::EngineTest {
   std::filesystem::path prefsFile =
       std::filesystem::temp_directory_path() / ("vornelle_sound_prefs_" + std::to_string(::getpid()) + ".json");
   SoundController* sound = nullptr;
+  MCacheData resources;
 
   void SetUp() override {
     std::filesystem::remove(prefsFile);
     vn::Preferences::Instance().Open(prefsFile.string());
-    GameResources& resources = GameResources::Instance();
-    resources.Clear();
     for (const char* name : {"Win", "Lose", "Release_Beat", "Click_Button"}) resources.sfx[name] = Clip(name, 0.3);
-    GameResources::Song song;
-    song.id = SONG;
-    song.name = "Give Me a Try 1";
+    MusicData song(SONG, "Give Me a Try 1", {});
     for (int k = 1; k <= TRACKS; ++k) song.audios.push_back(Clip("track_" + std::to_string(k), 0.5));
     resources.musicsData.emplace(SONG, song);
     sound = scene.CreateObject("SoundController")->AddComponent<SoundController>();
+    sound->resources = &resources;
   }
   void TearDown() override {
     scene.Clear();
-    GameResources::Instance().Clear();
     std::filesystem::remove(prefsFile);
   }
 
@@ -74,7 +71,7 @@ class SoundControllerTest : public vntest::EngineTest {
 TEST_F(SoundControllerTest, AnEffectHoldsItsTimeThenFadesOutAsLongLinearly) {
   sound->PlayEffect(EIDSoundEffect::Win, ConfigVariables::TIME_WIN_GAME_SOUND, 1);
   ASSERT_NE(Effect("Win"), nullptr);
-  EXPECT_EQ(Effect("Win")->clip, GameResources::Instance().sfx.at("Win"));
+  EXPECT_EQ(Effect("Win")->clip, resources.sfx.at("Win"));
   RunUntil(5.95);
   EXPECT_FLOAT_EQ(Effect("Win")->volume, 1);
   RunUntil(9.0);
@@ -106,7 +103,7 @@ TEST_F(SoundControllerTest, SoundOffCreatesNoEffect) {
 
 TEST_F(SoundControllerTest, FirstReleaseStartsEveryTrackMutedInOrderAndATurnFadesItsTracksIn) {
   StartSong();
-  const auto& audios = GameResources::Instance().musicsData.at(SONG).audios;
+  const auto& audios = resources.musicsData.at(SONG).audios;
   ASSERT_EQ(sound->listAudioBeat.size(), static_cast<size_t>(TRACKS));
   EXPECT_EQ(sound->listBeatActive, (std::vector<int32_t>{1, 2, 3, 4, 5}));
   vn::GameObject* parent = sound->trsContentBeatInLevel.Get();

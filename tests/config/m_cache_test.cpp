@@ -18,7 +18,6 @@
 #include "config/game_object_utils.h"
 #include "config/localizations_data_manager.h"
 #include "gameplay/ball_base.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log_capture.h"
@@ -67,7 +66,6 @@ class MCacheTest : public vntest::EngineTest {
   }
   void ClearScene() {
     scene.Clear();
-    GameResources::Instance().Clear();
   }
   // An empty scene over a fresh folder holding only the data tables.
   void Reset() {
@@ -172,12 +170,11 @@ TEST_F(MCacheTest, PackagedResourcesLoadInTwoPhasesWithoutAComplaint) {
       for (int32_t beat : turn) EXPECT_LE(static_cast<size_t>(beat), tracks) << "level " << level;
   }
 
-  // What level play looks up is filed with GameResources as well.
-  const GameResources& shared = GameResources::Instance();
-  EXPECT_EQ(shared.playerBalls.size(), cache->playerBalls.size());
-  EXPECT_EQ(shared.GetSong(8)->audios, cache->musicsData.at(8).audios);
-  EXPECT_EQ(shared.GetMask(ConfigVariables::shape_circle_mask), cache->imgMasks.at(ConfigVariables::shape_circle_mask));
-  EXPECT_NE(shared.GetMusicLevel(cache->musicLevelsData.begin()->first), nullptr);
+  // Level play looks these up by key in the cache itself.
+  ASSERT_NE(cache->GetSong(8), nullptr);
+  EXPECT_EQ(cache->GetSong(8)->audios, cache->musicsData.at(8).audios);
+  EXPECT_EQ(cache->GetMask(ConfigVariables::shape_circle_mask), cache->imgMasks.at(ConfigVariables::shape_circle_mask));
+  EXPECT_NE(cache->GetMusicLevel(cache->musicLevelsData.begin()->first), nullptr);
 
   EXPECT_EQ(Complaints(log), std::vector<std::string>{});
 }
@@ -195,7 +192,7 @@ TEST_F(MCacheTest, FirstLoadedTemplateOfAnIdStays) {
   EXPECT_EQ(cache->levels.at(7)->gameObject()->name, "First");
   EXPECT_EQ(cache->levels.at(8)->gameObject()->name, "Ten");
   EXPECT_EQ(cache->playerBalls.at(3)->gameObject()->name, "BallA");
-  EXPECT_EQ(GameResources::Instance().GetBallTemplate(3), cache->playerBalls.at(3));
+  EXPECT_EQ(cache->GetBallTemplate(3), cache->playerBalls.at(3));
 }
 
 TEST_F(MCacheTest, HintTemplatesLoadOnFirstReadOnlyAndALaterLoadAddsMissingIds) {
@@ -219,7 +216,7 @@ TEST_F(MCacheTest, DownloadedMusicIsAddedOnceAndOnlyForAListedId) {
 
   cache->UpdateMusicLevel(4242, {clip});
   EXPECT_FALSE(cache->IsMusicLevelLoaded(4242));
-  EXPECT_EQ(GameResources::Instance().GetSong(4242), nullptr);
+  EXPECT_EQ(cache->GetSong(4242), nullptr);
 
   const auto& row = AvConfigManager::S_ListMusicConfig->GetAllItem().front();
   cache->UpdateMusicLevel(row->ID, {clip});
@@ -227,7 +224,7 @@ TEST_F(MCacheTest, DownloadedMusicIsAddedOnceAndOnlyForAListedId) {
   EXPECT_EQ(cache->musicsData.at(row->ID).name, row->NAME);
   cache->UpdateMusicLevel(row->ID, {clip, clip});
   EXPECT_EQ(cache->musicsData.at(row->ID).audios.size(), 1u);
-  EXPECT_EQ(GameResources::Instance().GetSong(row->ID)->audios.size(), 1u);
+  EXPECT_EQ(cache->GetSong(row->ID)->audios.size(), 1u);
 }
 
 TEST_F(MCacheTest, PackagedSongsLoadTheirTracksInOrderAndASecondLoadRaises) {

@@ -8,7 +8,7 @@
 
 #include "flow/game_components.h"
 #include "fuzz_check.h"
-#include "gameplay/game_resources.h"
+#include "config/m_cache_data.h"
 #include "gameplay/level_template_file.h"
 #include "platform/core/log.h"
 #include "platform/engine/platform_components.h"
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string text(reinterpret_cast<const char*>(data), size);
 
-  LevelTemplateFile::Loaded loaded = LevelTemplateFile::FromText(text, "fuzz.json", nullptr);
+  MCacheData registry;  // each input starts from nothing
+  LevelTemplateFile::Loaded loaded = LevelTemplateFile::FromText(text, "fuzz.json", nullptr, registry);
   Check((loaded.level != nullptr) == loaded.error.empty());
-  GameResources::Instance().Clear();  // what a level registered; each input starts from nothing
 
   // Any object tree, not only a level: the component field tables are the reader's widest surface.
   std::string error;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "audio/sound_controller.h"
+#include "config/m_cache_data.h"
 #include "flow/game_controller.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "platform/resources/resource_store.h"
@@ -28,6 +28,7 @@ class LevelFixture : public EngineTest {
 
   TempFolder prefsFolder;
   std::unique_ptr<vn::ResourceStore> store;
+  MCacheData registry;  ///< what level play looks up: the fixture beats and the levels' songs
   GameController* game = nullptr;
   SoundController* sound = nullptr;
   CameraController* camera = nullptr;
@@ -38,12 +39,13 @@ class LevelFixture : public EngineTest {
     ASSERT_FALSE(prefsFolder.Path().empty()) << "no temporary folder for the preferences";
     vn::Preferences::Instance().Open(prefsFolder / "prefs.json");
     store = std::make_unique<vn::ResourceStore>(VORNELLE_FIXTURES_DIR);
-    GameResources::Instance().Clear();
-    LevelTemplateFile::LoadBeatTemplates(*store, "beats");
+    LevelTemplateFile::LoadBeatTemplates(*store, "beats", registry);
 
     vn::GameObject* root = scene.CreateObject("Game");
     game = root->AddComponent<GameController>();
+    game->resources = &registry;
     sound = root->AddComponent<SoundController>();
+    sound->resources = &registry;
     vn::GameObject* cam = scene.CreateObject("Camera");
     cam->transform.SetLocalPosition({0, 0, -10});
     camera = cam->AddComponent<CameraController>();
@@ -52,7 +54,6 @@ class LevelFixture : public EngineTest {
 
   void TearDown() override {
     scene.Clear();
-    GameResources::Instance().Clear();
     store.reset();
   }
 
@@ -61,7 +62,7 @@ class LevelFixture : public EngineTest {
   LevelController* StartLevel(const std::string& name, EGameMode mode = EGameMode::NORMAL, int skin = 1,
                               const std::function<void(LevelController&)>& edit = {}) {
     LevelTemplateFile::Loaded loaded =
-        LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/" + name + ".json", store.get());
+        LevelTemplateFile::Load(std::string(VORNELLE_FIXTURES_DIR) + "/levels/" + name + ".json", store.get(), registry);
     EXPECT_TRUE(loaded.level) << loaded.error;
     if (!loaded.level) return nullptr;
     levelTemplate = loaded.level;
@@ -70,7 +71,7 @@ class LevelFixture : public EngineTest {
     game->gameMode = mode;
     game->SetCurrentIdBall(skin);
     game->SetCurrentGameStage(EGameStage::PLAYING);
-    level = game->BuildLevelObject(*original, GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+    level = game->BuildLevelObject(*original, registry.GetBallTemplate(game->CurrentIdBall()));
     EXPECT_TRUE(level);
     return level;
   }

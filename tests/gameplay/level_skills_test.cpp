@@ -15,7 +15,7 @@ class LevelSkillsTest : public LevelFixture {
   std::shared_ptr<vn::Sprite> SkinSprite(int id) {
     auto sprite = std::make_shared<vn::Sprite>();
     sprite->name = "skin_" + std::to_string(id);
-    GameResources::Instance().playerBalls.at(id)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
+    registry.playerBalls.at(id)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
         sprite;
     return sprite;
   }

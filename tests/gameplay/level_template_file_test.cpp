@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gameplay/game_resources.h"
+#include "config/m_cache_data.h"
 #include "gameplay/level_controller.h"
 #include "platform/core/log_capture.h"
 #include "platform/scene/game_object.h"
@@ -24,19 +24,19 @@ class LevelTemplateFileTest : public ::testing::Test {
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                  ("vornelle-level-file-" + std::to_string(::getpid()));
   json level;
+  std::unique_ptr<MCacheData> registry;
 
   void SetUp() override {
     std::filesystem::create_directories(folder);
     Reset();
   }
   void Reset() {
-    GameResources::Instance().Clear();
+    registry = std::make_unique<MCacheData>();
     std::string text;
     ASSERT_TRUE(vn::AtomicFile::ReadFile(std::string(VORNELLE_FIXTURES_DIR) + "/levels/one_turn.json", text));
     level = json::parse(text);
   }
   void TearDown() override {
-    GameResources::Instance().Clear();
     std::filesystem::remove_all(folder);
   }
   json& Fields() { return level["components"][0]["fields"]; }
@@ -44,7 +44,7 @@ class LevelTemplateFileTest : public ::testing::Test {
     const std::string file = (folder / "level.json").string();
     EXPECT_TRUE(vn::AtomicFile::WriteAtomic(file, text));
     vn::LogCapture quiet(false);
-    return LevelTemplateFile::Load(file, nullptr);
+    return LevelTemplateFile::Load(file, nullptr, *registry);
   }
 };
 
@@ -78,7 +78,7 @@ TEST_F(LevelTemplateFileTest, NumbersOutsideTheirRangeAreRefusedNamingTheFileAnd
     EXPECT_EQ(loaded.level, nullptr) << c.why;
     EXPECT_NE(loaded.error.find("level.json"), std::string::npos) << c.why << ": " << loaded.error;
     EXPECT_NE(loaded.error.find(c.field), std::string::npos) << c.why << ": " << loaded.error;
-    EXPECT_EQ(GameResources::Instance().GetSong(901), nullptr) << c.why << ": nothing registered";
+    EXPECT_EQ(registry->GetSong(901), nullptr) << c.why << ": nothing registered";
   }
 }
 
@@ -91,8 +91,8 @@ TEST_F(LevelTemplateFileTest, WholeNumbersInRangeStillLoad) {
   ASSERT_NE(loaded.level, nullptr) << loaded.error;
   EXPECT_EQ(loaded.gameMode, EGameMode::WORM_V2);
   EXPECT_EQ(loaded.level->GetComponent<LevelController>()->numberStep, 2147483647);
-  ASSERT_NE(GameResources::Instance().GetSong(901), nullptr);
-  EXPECT_EQ(GameResources::Instance().GetSong(901)->audios.size(), 32u);
+  ASSERT_NE(registry->GetSong(901), nullptr);
+  EXPECT_EQ(registry->GetSong(901)->audios.size(), 32u);
 }
 
 TEST_F(LevelTemplateFileTest, UnparsableTextDeepNestingAndFilesThatAreNotRegularAreRefused) {
@@ -106,7 +106,7 @@ TEST_F(LevelTemplateFileTest, UnparsableTextDeepNestingAndFilesThatAreNotRegular
   EXPECT_EQ(deep.level, nullptr);
   EXPECT_NE(deep.error.find("nested deeper"), std::string::npos) << deep.error;
 
-  LevelTemplateFile::Loaded folderAsFile = LevelTemplateFile::Load(folder.string(), nullptr);
+  LevelTemplateFile::Loaded folderAsFile = LevelTemplateFile::Load(folder.string(), nullptr, *registry);
   EXPECT_EQ(folderAsFile.level, nullptr);
   EXPECT_FALSE(folderAsFile.error.empty());
 }

@@ -23,7 +23,7 @@ class LineVisualsTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    auto& resources = GameResources::Instance();
+    auto& resources = registry;
     for (const char* name : {"line_show", "line_hide"}) {
       auto m = std::make_shared<vn::Material>();
       m->name = name;
@@ -222,15 +222,15 @@ TEST_F(LineVisualsTest, SkinIconTakesTheSkinPictureAndKeepsItsOwnWhenTheSkinHasN
   auto old = std::make_shared<vn::Sprite>();
   picture->sprite = old;
   auto skinSprite = std::make_shared<vn::Sprite>();
-  GameResources::Instance().playerBalls.at(1)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
+  registry.playerBalls.at(1)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
       skinSprite;
   auto* rotate = ring->AddComponent<AutoRotate>();
   EXPECT_EQ(picture->sprite, skinSprite) << "refreshed when enabled";
   EXPECT_EQ(icon->transform.LocalScale(), (vn::Vec3{0.8f, 0.8f, 1}));
   picture->sprite = old;
   game->SetCurrentIdBall(2);
-  GameResources::Instance().playerBalls.at(2)->gameObject()->GetChild(0)->SetActive(true);
-  GameResources::Instance().playerBalls.at(2)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
+  registry.playerBalls.at(2)->gameObject()->GetChild(0)->SetActive(true);
+  registry.playerBalls.at(2)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
       nullptr;
   rotate->UpdateThis();
   EXPECT_EQ(picture->sprite, old);

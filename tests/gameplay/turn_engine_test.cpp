@@ -127,7 +127,7 @@ TEST_F(TurnEngineTest, ReleasingOneSecondLaterMissesTheAutoBeat) {
 
 TEST_F(TurnEngineTest, ContentFaultsAreLoggedWhenTheTurnIsReleasedAndPlayGoesOn) {
   ASSERT_TRUE(StartLevel("open_line"));
-  MusicLevelsData& music = GameResources::Instance().musicLevelsData.at(level->id);
+  MusicLevelsData& music = registry.musicLevelsData.at(level->id);
   music.turns = {{1, 7}};  // one turn short, and a track the song does not have
   vn::LogCapture log;
   Tap();

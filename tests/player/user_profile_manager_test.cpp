@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "config/m_cache.h"
-#include "gameplay/game_resources.h"
 #include "platform/core/log_capture.h"
 #include "platform/resources/resource_store.h"
 #include "platform/storage/atomic_file.h"
@@ -36,7 +35,6 @@ class UserProfileManagerTest : public vntest::ServicesTest {
   }
   void TearDown() override {
     ServicesTest::TearDown();
-    GameResources::Instance().Clear();
     vn::ResourceStore::Instance().SetRoot(previousRoot);
   }
 
@@ -128,7 +126,6 @@ TEST_F(UserProfileManagerTest, AProfileThatDoesNotLoadIsSetAsideWholeAndANewPlay
     ExpectNewPlayer();
     scene.DestroyImmediate(manager->gameObject());
     scene.DestroyImmediate(cache->gameObject());
-    GameResources::Instance().Clear();
   }
 }
 

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "config/config_variables.h"
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/line_hight_light.h"
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 #include "levels/hint_level_builder.h"
 #include "levels/level_solver.h"
 #include "platform/core/log_capture.h"
@@ -104,79 +104,93 @@ nlohmann::json LevelChecker::Check(int32_t id) {
     out["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
   };
+  nlohmann::json level;
+  if (!LoadTemplate(id, level, problems)) return finish();
+  const LevelController& controller = *sim_.Template();
+  CheckTemplate(controller, id, problems);
+  out["turns"] = controller.turns.size();
+  CheckMusicRow(id, controller, problems);
+  std::vector<double> taps;
+  RunReport game;
+  if (!ReplayHintPauses(id, controller.turns.size(), taps, game, out, problems)) return finish();
+  CheckHintTemplate(id, level, taps, game, out, problems);
+  return finish();
+}
+
+bool LevelChecker::LoadTemplate(int32_t id, nlohmann::json& level, std::vector<std::string>& problems) {
   std::string error;
   if (!beatsLoaded_) {
     if (!sim_.LoadBeats(data_.resources, GameLevelData::BeatsFolder(), &error)) {
       problems.push_back(error);
-      return finish();
+      return false;
     }
     beatsLoaded_ = true;
   }
   auto levelFile = data_.levelFiles.find(id);
   if (levelFile == data_.levelFiles.end()) {
     problems.push_back("no template in " + GameLevelData::LevelsFolder());
-    return finish();
+    return false;
   }
-  const nlohmann::json level = GameLevelData::ReadJson(levelFile->second);
-  {
-    // A picture or reference the template names but the resources lack only warns when loading: here it fails.
-    vn::LogCapture capture(false);
-    if (level.is_discarded() || !sim_.SetLevel(level, levelFile->second, &error)) {
-      problems.push_back(level.is_discarded() ? levelFile->second + " is not JSON" : error);
-      return finish();
-    }
-    for (const auto& line : capture.Lines())
-      if (line.level >= vn::LogLevel::Warning) problems.push_back("loading the template: " + line.text);
+  level = GameLevelData::ReadJson(levelFile->second);
+  // A picture or reference the template names but the resources lack only warns when loading: here it fails.
+  vn::LogCapture capture(false);
+  if (level.is_discarded() || !sim_.SetLevel(level, levelFile->second, &error)) {
+    problems.push_back(level.is_discarded() ? levelFile->second + " is not JSON" : error);
+    return false;
   }
-  const LevelController& controller = *sim_.Template();
-  CheckTemplate(controller, id, problems);
-  const size_t turns = controller.turns.size();
-  out["turns"] = turns;
+  for (const auto& line : capture.Lines())
+    if (line.level >= vn::LogLevel::Warning) problems.push_back("loading the template: " + line.text);
+  return true;
+}
 
-  // The music-levels row, as the game parses it.
+// The music-levels row, as the game parses it.
+void LevelChecker::CheckMusicRow(int32_t id, const LevelController& controller, std::vector<std::string>& problems) {
+  const size_t turns = controller.turns.size();
   auto music = data_.musicRows.find(id);
   if (music == data_.musicRows.end()) {
     problems.push_back("no music-levels row");
-  } else {
-    MusicLevelsData row;
-    try {
-      row.ConverToTurns(music->second.turns);
-    } catch (const std::exception& e) {
-      problems.push_back(std::string("the music-levels TURNS do not parse: ") + e.what());
-    }
-    const SongCatalog::Song* song = data_.songs.Find(music->second.idMusic);
-    if (!data_.musicList.count(music->second.idMusic)) problems.push_back("music " + std::to_string(music->second.idMusic) + " is not in the music list");
-    if (!song) {
-      problems.push_back("music " + std::to_string(music->second.idMusic) + " has no known tracks");
-    } else {
-      if (row.turns.size() < turns)
-        problems.push_back("the music-levels row has " + std::to_string(row.turns.size()) + " turns for " + std::to_string(turns));
-      std::set<int> opened;
-      for (const auto& t : row.turns)
-        for (int beat : t) {
-          if (beat < 1 || beat > song->tracks)
-            problems.push_back("beat id " + std::to_string(beat) + " is outside the " + std::to_string(song->tracks) + " tracks of " + song->name);
-          opened.insert(beat);
-        }
-      if (static_cast<int>(opened.size()) != song->tracks) problems.push_back("the turns do not open every track of " + song->name);
-    }
-    if (controller.musicID != music->second.idMusic) problems.push_back("the template's musicID differs from the row's ID_MUSIC");
-    sim_.SetMusic(music->second.idMusic, row.turns, song ? song->tracks : 0);
+    return;
   }
+  MusicLevelsData row;
+  try {
+    row.ConverToTurns(music->second.turns);
+  } catch (const std::exception& e) {
+    problems.push_back(std::string("the music-levels TURNS do not parse: ") + e.what());
+  }
+  const SongCatalog::Song* song = data_.songs.Find(music->second.idMusic);
+  if (!data_.musicList.count(music->second.idMusic)) problems.push_back("music " + std::to_string(music->second.idMusic) + " is not in the music list");
+  if (!song) {
+    problems.push_back("music " + std::to_string(music->second.idMusic) + " has no known tracks");
+  } else {
+    if (row.turns.size() < turns)
+      problems.push_back("the music-levels row has " + std::to_string(row.turns.size()) + " turns for " + std::to_string(turns));
+    std::set<int> opened;
+    for (const auto& t : row.turns)
+      for (int beat : t) {
+        if (beat < 1 || beat > song->tracks)
+          problems.push_back("beat id " + std::to_string(beat) + " is outside the " + std::to_string(song->tracks) + " tracks of " + song->name);
+        opened.insert(beat);
+      }
+    if (static_cast<int>(opened.size()) != song->tracks) problems.push_back("the turns do not open every track of " + song->name);
+  }
+  if (controller.musicID != music->second.idMusic) problems.push_back("the template's musicID differs from the row's ID_MUSIC");
+  sim_.SetMusic(music->second.idMusic, row.turns, song ? song->tracks : 0);
+}
 
-  // The stored hint pauses must win.
-  std::vector<double> taps;
+// The stored hint pauses must win. Nothing is replayed while any problem stands.
+bool LevelChecker::ReplayHintPauses(int32_t id, size_t turns, std::vector<double>& taps, RunReport& game,
+                                    nlohmann::json& out, std::vector<std::string>& problems) {
   auto hintRow = data_.hintRows.find(id);
   if (hintRow == data_.hintRows.end()) {
     problems.push_back("no hint row");
-    return finish();
+    return false;
   }
   HintSkillData hint;
   try {
     hint.ConverToTurns(hintRow->second);
   } catch (const std::exception& e) {
     problems.push_back(std::string("the hint TURNS do not parse: ") + e.what());
-    return finish();
+    return false;
   }
   std::vector<float> pauses;
   for (const auto& t : hint.turns) {
@@ -184,9 +198,9 @@ nlohmann::json LevelChecker::Check(int32_t id) {
     pauses.push_back(t.empty() ? 0.0f : t[0]);
   }
   if (pauses.size() != turns) problems.push_back("the hint row has " + std::to_string(pauses.size()) + " pauses for " + std::to_string(turns) + " turns");
-  if (!problems.empty()) return finish();
+  if (!problems.empty()) return false;
   taps = LevelSolver::TapsFromPauses(pauses);
-  const RunReport game = HintLevelBuilder::TraceGame(sim_, taps);
+  game = HintLevelBuilder::TraceGame(sim_, taps);
   out["margin"] = std::isfinite(game.margin) ? game.margin : 99.0f;  // JSON has no infinity
   for (const std::string& e : game.errors) problems.push_back("the game logged: " + e);
   if (game.outcome != ERunOutcome::WIN)
@@ -194,21 +208,24 @@ nlohmann::json LevelChecker::Check(int32_t id) {
                        (game.outcome == ERunOutcome::LOSE ? " at " + Num(game.resultTime) + " s" : ""));
   else if (game.margin < options_.threshold)
     problems.push_back("the replay leaves a gap of " + Num(game.margin) + " at " + Num(game.marginTime) + " s, under " + Num(options_.threshold));
+  return true;
+}
 
+void LevelChecker::CheckHintTemplate(int32_t id, const nlohmann::json& level, const std::vector<double>& taps,
+                                     const RunReport& game, nlohmann::json& out, std::vector<std::string>& problems) {
   auto hintFile = data_.hintFiles.find(id);
   if (hintFile == data_.hintFiles.end()) {
     problems.push_back("no hint template in " + GameLevelData::HintsFolder());
-    return finish();
+    return;
   }
   const nlohmann::json hintLevel = GameLevelData::ReadJson(hintFile->second);
   if (hintLevel.is_discarded()) {
     problems.push_back(hintFile->second + " is not JSON");
-    return finish();
+    return;
   }
   HintLevelBuilder::Check hc = HintLevelBuilder::Verify(sim_, level, hintLevel, taps, options_.hintTolerance, &game);
   if (hc.compared) out["hintError"] = hc.maxError;
   if (!hc.problem.empty()) problems.push_back("hint template: " + hc.problem);
-  return finish();
 }
 
 }  // namespace levels

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,14 @@ class LevelChecker {
   nlohmann::json Check(int32_t level);
 
  private:
+  // The stages of a check, in order; those returning false end it. Each adds what it finds to `problems`.
+  bool LoadTemplate(int32_t id, nlohmann::json& level, std::vector<std::string>& problems);  // beats, then the template into the simulator
+  void CheckMusicRow(int32_t id, const LevelController& controller, std::vector<std::string>& problems);  // also hands the row to the simulator
+  bool ReplayHintPauses(int32_t id, size_t turns, std::vector<double>& taps, RunReport& game, nlohmann::json& out,
+                        std::vector<std::string>& problems);  // the game played from the hint row's pauses
+  void CheckHintTemplate(int32_t id, const nlohmann::json& level, const std::vector<double>& taps, const RunReport& game,
+                         nlohmann::json& out, std::vector<std::string>& problems);  // the hint template against that game
+
   const GameLevelData& data_;
   Options options_;
   LevelSimulator sim_;

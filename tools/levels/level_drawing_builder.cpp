@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 #include "gameplay/level_controller.h"
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 #include "levels/hint_level_builder.h"
 #include "levels/level_solver.h"
 

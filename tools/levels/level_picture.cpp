@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/resources/image.h"
+#include "platform/render/texture.h"
 
 namespace levels {
 
@@ -213,7 +213,7 @@ bool LevelPicture::Save(const std::string& file, std::string* error) const {
     for (int k = 0; k < 3; ++k) rgba[j + k] = static_cast<uint8_t>(std::lround(std::clamp(rgb_[i + k], 0.0f, 1.0f) * 255));
     rgba[j + 3] = 255;
   }
-  return vn::Image(width_, height_, std::move(rgba)).SavePng(file, error);
+  return vn::Texture(width_, height_, std::move(rgba)).SavePng(file, error);
 }
 
 }  // namespace levels

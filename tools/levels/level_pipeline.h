@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/e_game_mode.h"
+#include "gameplay/e_game_mode.h"
 #include "levels/level_simulator.h"
 
 namespace levels {

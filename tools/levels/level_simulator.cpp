@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/m_cache_data.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_controller.h"
-#include "gameplay/game_resources.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_template_file.h"
 #include "gameplay/line_access.h"
@@ -51,6 +51,126 @@ void Collect(const std::vector<vn::Ref<BallController>>& list, std::vector<BallC
     if (BallController* b = ball.Get()) out.push_back(b);
 }
 
+// The stages of one run, sharing the run's state: the game under test and the report it fills.
+struct Playthrough {
+  const RunRequest& request;
+  RunReport& report;
+  GameController& game;
+  LevelController& level;
+  vn::FrameLoop& loop;
+  std::vector<float>& stepGaps;  // smallest gap at each fixed step (index = step - 1)
+  size_t next = 0;               // the first tap not yet made
+  std::vector<BallController*> players{}, autos{};  // buffers reused from step to step
+  std::vector<Body> playerBodies{}, autoBodies{};
+
+  double Now() const { return loop.time().time; }
+
+  // After each fixed step, once physics has judged the contacts: the gaps at the positions it saw.
+  void MeasureStep() {
+    ++report.steps;
+    players.clear();
+    autos.clear();
+    Collect(level.ballsActive, players);
+    Collect(level.autoBallsActive, autos);
+    playerBodies.clear();
+    autoBodies.clear();
+    for (BallController* b : players) playerBodies.push_back(BodyOf(b));
+    for (BallController* b : autos) autoBodies.push_back(BodyOf(b));
+    float gap = INF;
+    for (size_t i = 0; i < playerBodies.size(); ++i) {
+      for (size_t j = i + 1; j < playerBodies.size(); ++j) gap = std::min(gap, Gap(playerBodies[i], playerBodies[j]));
+      for (const Body& a : autoBodies) gap = std::min(gap, Gap(playerBodies[i], a));
+    }
+    for (size_t i = 0; i < autoBodies.size(); ++i)
+      for (size_t j = i + 1; j < autoBodies.size(); ++j)
+        report.autoGap = std::min(report.autoGap, Gap(autoBodies[i], autoBodies[j]));
+    stepGaps.push_back(gap);
+    if (gap < report.margin) {
+      report.margin = gap;
+      report.marginTime = loop.time().fixedTime;
+    }
+    if (request.trace && next == request.taps.size()) {
+      if (report.trace.empty()) report.traceFromStep = report.steps;
+      std::vector<vn::Vec2> centres;
+      centres.reserve(autoBodies.size() + playerBodies.size());
+      for (const Body& a : autoBodies) centres.push_back(a.centre);
+      for (const Body& p : playerBodies) centres.push_back(p.centre);
+      report.trace.push_back(std::move(centres));
+    }
+  }
+
+  // Records the board and taps, for every tap that is due now.
+  void TapWhenDue() {
+    const std::vector<double>& taps = request.taps;
+    while (next < taps.size() && taps[next] <= Now() + 1e-9) {
+      report.tapSteps.push_back(report.steps);
+      std::vector<vn::Vec2> board;
+      std::vector<BallController*> on;
+      Collect(level.autoBallsActive, on);
+      Collect(level.ballsActive, on);
+      for (BallController* b : on) board.push_back(BodyOf(b).centre);
+      report.atTaps.push_back(std::move(board));
+      game.TouchInScreenToSpawnNextBall();
+      ++next;
+    }
+  }
+
+  // Frames up to `until`, each cut short at the next tap; stops at a loss, or at a win unless measuring on.
+  void Play(double frameSeconds) {
+    const std::vector<double>& taps = request.taps;
+    while (Now() < request.until - 1e-9) {
+      TapWhenDue();
+      double dt = std::min(frameSeconds, request.until - Now());
+      if (next < taps.size()) dt = std::min(dt, std::max(taps[next] - Now(), 1e-6));
+      loop.Advance(dt);
+      if (game.CurrentGameStage() == EGameStage::END_GAME) {
+        if (report.outcome == ERunOutcome::NONE) {
+          report.outcome = game.EEndGame() == EEndGameStage::WIN ? ERunOutcome::WIN : ERunOutcome::LOSE;
+          report.resultTime = Now();
+        }
+        if (report.outcome == ERunOutcome::LOSE || !request.measureAfterWin) break;
+      }
+    }
+  }
+
+  // The beats as the run left them. Line numbers follow spawn order: auto beats in lineBallsAuto order,
+  // player beats turn by turn.
+  void RecordBeats() {
+    auto state = [&](BallController* ball, bool isAuto, int line, uint64_t spawnStep) {
+      BeatState s;
+      s.isAuto = isAuto;
+      s.lineNumber = line;
+      s.dir = ball->dir;
+      s.spawnStep = spawnStep;
+      s.radius = BodyOf(ball).radius;
+      if (vn::TranslateCursor* cursor = ball->bGTranslate.Get()) {
+        s.distance = LineAccess::Distance(cursor);
+        s.length = LineAccess::Length(cursor->gameObject());
+        s.closed = LineAccess::IsClosed(cursor->gameObject());
+      }
+      report.beats.push_back(s);
+    };
+    autos.clear();
+    players.clear();
+    Collect(level.autoBallsActive, autos);
+    Collect(level.ballsActive, players);
+    for (size_t i = 0; i < autos.size() && i < level.lineBallsAuto.size(); ++i)
+      state(autos[i], true, level.lineBallsAuto[i], 0);
+    size_t p = 0;
+    for (int k = 0; k < report.turnsReleased && k < level.TurnCount(); ++k)
+      for (int32_t line : level.turns[static_cast<size_t>(k)].lineNumber)
+        if (p < players.size()) state(players[p++], false, line, k < static_cast<int>(report.tapSteps.size()) ? report.tapSteps[k] : 0);
+  }
+};
+
+// The smallest gap from each tap's step on.
+void MarginsAfterTaps(const std::vector<float>& stepGaps, RunReport& report) {
+  report.marginAfterTap.assign(report.tapSteps.size(), INF);
+  for (size_t k = 0; k < report.tapSteps.size(); ++k)
+    for (size_t s = report.tapSteps[k]; s < stepGaps.size(); ++s)
+      report.marginAfterTap[k] = std::min(report.marginAfterTap[k], stepGaps[s]);
+}
+
 }  // namespace
 
 const char* OutcomeName(ERunOutcome outcome) {
@@ -62,18 +182,15 @@ const char* OutcomeName(ERunOutcome outcome) {
   return "NONE";
 }
 
-LevelSimulator::LevelSimulator() = default;
-LevelSimulator::~LevelSimulator() {
-  template_.reset();
-  GameResources::Instance().Clear();
-}
+LevelSimulator::LevelSimulator() : registry_(std::make_unique<MCacheData>()) {}
+LevelSimulator::~LevelSimulator() = default;
 
 bool LevelSimulator::LoadBeats(const std::string& root, const std::string& folder, std::string* error) {
-  GameResources::Instance().Clear();
+  registry_ = std::make_unique<MCacheData>();
   store_ = std::make_unique<vn::ResourceStore>(root);
-  LevelTemplateFile::LoadBeatTemplates(*store_, folder);
+  LevelTemplateFile::LoadBeatTemplates(*store_, folder, *registry_);
   for (int id : {options_.skin, 10})
-    if (!GameResources::Instance().GetBallTemplate(id)) {
+    if (!registry_->GetBallTemplate(id)) {
       *error = "no beat template with id " + std::to_string(id) + " in " + root + "/" + folder;
       return false;
     }
@@ -100,7 +217,7 @@ bool LevelSimulator::SetLevel(const nlohmann::json& prefab, const std::string& s
 void LevelSimulator::SetMusic(int idMusic, const std::vector<std::vector<int32_t>>& turns, int tracks) {
   LevelController* level = Template();
   if (!level) return;
-  GameResources& resources = GameResources::Instance();
+  MCacheData& resources = *registry_;
   MusicLevelsData row;
   row.id = level->id;
   row.idMusic = idMusic;
@@ -109,9 +226,7 @@ void LevelSimulator::SetMusic(int idMusic, const std::vector<std::vector<int32_t
   resources.musicLevelsData.emplace(row.id, std::move(row));
   // Silent tracks: only their number matters here (nothing plays them headless).
   static const auto silence = std::make_shared<vn::AudioClip>("silence", std::vector<float>(2, 0.0f));
-  GameResources::Song song;
-  song.id = idMusic;
-  song.name = "song " + std::to_string(idMusic);
+  MusicData song(idMusic, "song " + std::to_string(idMusic), {});
   song.audios.assign(static_cast<size_t>(std::max(tracks, 0)), silence);
   resources.musicsData.erase(idMusic);
   resources.musicsData.emplace(idMusic, std::move(song));
@@ -168,11 +283,12 @@ RunReport LevelSimulator::Run(const RunRequest& request) const {
 
     vn::GameObject* root = scene.CreateObject("GameController");
     auto* game = root->AddComponent<GameController>();
+    game->resources = registry_.get();
     game->gameMode = options_.mode;
     game->SetCurrentIdBall(options_.skin);
     game->SetCurrentGameStage(EGameStage::PLAYING);
     LevelController* level =
-        game->BuildLevelObject(*original, GameResources::Instance().GetBallTemplate(game->CurrentIdBall()));
+        game->BuildLevelObject(*original, registry_->GetBallTemplate(game->CurrentIdBall()));
     if (!level) {
       vn::Log::RemoveSink(sink);
       report.errors = std::move(errors);
@@ -181,104 +297,16 @@ RunReport LevelSimulator::Run(const RunRequest& request) const {
     }
     report.turnCount = level->TurnCount();
 
-    const std::vector<double>& taps = request.taps;
-    size_t next = 0;
-    std::vector<BallController*> players, autos;
-    std::vector<Body> playerBodies, autoBodies;
-    // Measured after each fixed step, once physics has judged the contacts: the positions it saw.
-    const int hook = loop.AddHook(vn::FrameLoop::Phase::AfterFixedUpdate, [&] {
-      ++report.steps;
-      players.clear();
-      autos.clear();
-      Collect(level->ballsActive, players);
-      Collect(level->autoBallsActive, autos);
-      playerBodies.clear();
-      autoBodies.clear();
-      for (BallController* b : players) playerBodies.push_back(BodyOf(b));
-      for (BallController* b : autos) autoBodies.push_back(BodyOf(b));
-      float gap = INF;
-      for (size_t i = 0; i < playerBodies.size(); ++i) {
-        for (size_t j = i + 1; j < playerBodies.size(); ++j) gap = std::min(gap, Gap(playerBodies[i], playerBodies[j]));
-        for (const Body& a : autoBodies) gap = std::min(gap, Gap(playerBodies[i], a));
-      }
-      for (size_t i = 0; i < autoBodies.size(); ++i)
-        for (size_t j = i + 1; j < autoBodies.size(); ++j)
-          report.autoGap = std::min(report.autoGap, Gap(autoBodies[i], autoBodies[j]));
-      stepGaps.push_back(gap);
-      if (gap < report.margin) {
-        report.margin = gap;
-        report.marginTime = loop.time().fixedTime;
-      }
-      if (request.trace && next == taps.size()) {
-        if (report.trace.empty()) report.traceFromStep = report.steps;
-        std::vector<vn::Vec2> centres;
-        centres.reserve(autoBodies.size() + playerBodies.size());
-        for (const Body& a : autoBodies) centres.push_back(a.centre);
-        for (const Body& p : playerBodies) centres.push_back(p.centre);
-        report.trace.push_back(std::move(centres));
-      }
-    });
-
-    auto now = [&loop] { return loop.time().time; };
-    while (now() < request.until - 1e-9) {
-      while (next < taps.size() && taps[next] <= now() + 1e-9) {
-        report.tapSteps.push_back(report.steps);
-        std::vector<vn::Vec2> board;
-        std::vector<BallController*> on;
-        Collect(level->autoBallsActive, on);
-        Collect(level->ballsActive, on);
-        for (BallController* b : on) board.push_back(BodyOf(b).centre);
-        report.atTaps.push_back(std::move(board));
-        game->TouchInScreenToSpawnNextBall();
-        ++next;
-      }
-      double dt = std::min(options_.frameSeconds, request.until - now());
-      if (next < taps.size()) dt = std::min(dt, std::max(taps[next] - now(), 1e-6));
-      loop.Advance(dt);
-      if (game->CurrentGameStage() == EGameStage::END_GAME) {
-        if (report.outcome == ERunOutcome::NONE) {
-          report.outcome = game->EEndGame() == EEndGameStage::WIN ? ERunOutcome::WIN : ERunOutcome::LOSE;
-          report.resultTime = now();
-        }
-        if (report.outcome == ERunOutcome::LOSE || !request.measureAfterWin) break;
-      }
-    }
+    Playthrough run{request, report, *game, *level, loop, stepGaps};
+    const int hook = loop.AddHook(vn::FrameLoop::Phase::AfterFixedUpdate, [&run] { run.MeasureStep(); });
+    run.Play(options_.frameSeconds);
     loop.RemoveHook(hook);
     report.turnsReleased = level->currentTurn;
-
-    // Line numbers follow spawn order: auto beats in lineBallsAuto order, player beats turn by turn.
-    auto state = [&](BallController* ball, bool isAuto, int line, uint64_t spawnStep) {
-      BeatState s;
-      s.isAuto = isAuto;
-      s.lineNumber = line;
-      s.dir = ball->dir;
-      s.spawnStep = spawnStep;
-      s.radius = BodyOf(ball).radius;
-      if (vn::TranslateCursor* cursor = ball->bGTranslate.Get()) {
-        s.distance = LineAccess::Distance(cursor);
-        s.length = LineAccess::Length(cursor->gameObject());
-        s.closed = LineAccess::IsClosed(cursor->gameObject());
-      }
-      report.beats.push_back(s);
-    };
-    autos.clear();
-    players.clear();
-    Collect(level->autoBallsActive, autos);
-    Collect(level->ballsActive, players);
-    for (size_t i = 0; i < autos.size() && i < level->lineBallsAuto.size(); ++i)
-      state(autos[i], true, level->lineBallsAuto[i], 0);
-    size_t p = 0;
-    for (int k = 0; k < report.turnsReleased && k < level->TurnCount(); ++k)
-      for (int32_t line : level->turns[static_cast<size_t>(k)].lineNumber)
-        if (p < players.size()) state(players[p++], false, line, k < static_cast<int>(report.tapSteps.size()) ? report.tapSteps[k] : 0);
+    run.RecordBeats();
   }
   vn::Log::RemoveSink(sink);
   report.errors = std::move(errors);
-
-  report.marginAfterTap.assign(report.tapSteps.size(), INF);
-  for (size_t k = 0; k < report.tapSteps.size(); ++k)
-    for (size_t s = report.tapSteps[k]; s < stepGaps.size(); ++s)
-      report.marginAfterTap[k] = std::min(report.marginAfterTap[k], stepGaps[s]);
+  MarginsAfterTaps(stepGaps, report);
   return report;
 }
 

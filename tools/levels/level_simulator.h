@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "flow/e_game_mode.h"
+#include "gameplay/e_game_mode.h"
 #include "platform/core/math.h"
 
 namespace vn {
@@ -15,6 +15,8 @@ class GameObject;
 class ResourceStore;
 }  // namespace vn
 class LevelController;
+
+class MCacheData;
 
 namespace levels {
 
@@ -109,6 +111,7 @@ class LevelSimulator {
  private:
   Options options_;
   std::unique_ptr<vn::ResourceStore> store_;
+  std::unique_ptr<MCacheData> registry_;  ///< what the runs look up: the beats and the level's song
   std::shared_ptr<vn::GameObject> template_;
   std::string source_;
 };

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_resampler.h"
 #include "platform/audio/ogg_decoder.h"
 #include "platform/audio/wav_decoder.h"
+#include "platform/core/log.h"
 #include "platform/core/outside_text.h"
 #include "platform/storage/atomic_file.h"
 
@@ -30,10 +31,10 @@ bool ProbeAny(std::span<const uint8_t> bytes, DecodedAudio::Shape& shape, std::s
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> stereoSamples)
-    : name_(std::move(name)), samples_(std::move(stereoSamples)) {
-  if (samples_.size() % 2) samples_.pop_back();
-  frames_ = static_cast<int64_t>(samples_.size() / 2);
+AudioClip::AudioClip(std::string name, std::vector<float> stereoSamples) : name_(std::move(name)) {
+  if (stereoSamples.size() % 2) stereoSamples.pop_back();
+  frames_ = static_cast<int64_t>(stereoSamples.size() / 2);
+  resident_ = std::make_shared<const ClipSamples>(std::move(stereoSamples));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromDecoded(std::string name, const DecodedAudio& pcm) {
@@ -45,15 +46,66 @@ std::shared_ptr<AudioClip> AudioClip::FromDecoded(std::string name, const Decode
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadMemory(std::span<const uint8_t> bytes, std::string name,
-                                                 std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::FromFileBytes(std::vector<uint8_t> bytes, std::string name,
+                                                    std::string* error) {
   DecodedAudio pcm;
   std::string why;
+  // Decoded whole even when kept compressed: a damaged file is refused here, not when a level plays it, and
+  // the length is the exact one decoding gives.
   if (!DecodeAny(bytes, pcm, why)) {
-    if (error) *error = "audio " + QuoteForLog(name) + ": " + why;
+    if (error) *error = why;
     return nullptr;
   }
-  return FromDecoded(std::move(name), pcm);
+  const DecodedAudio::Shape shape{pcm.sampleRate, pcm.channels, pcm.Frames()};
+  if (std::string problem = shape.Problem(); !problem.empty()) {
+    if (error) *error = problem;
+    return nullptr;
+  }
+  // The resampler's length, so a long clip need not be converted just to be measured.
+  const int64_t frames = AudioResampler::OutputFrames(shape.frames, shape.sampleRate, MIXER_SAMPLE_RATE);
+  if (static_cast<uint64_t>(frames) * 2 * sizeof(float) <= KEEP_DECODED_BYTES) return FromDecoded(std::move(name), pcm);
+  auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{});
+  clip->resident_.reset();
+  clip->frames_ = frames;
+  clip->sourceSampleRate_ = pcm.sampleRate;
+  clip->sourceChannels_ = pcm.channels;
+  clip->file_ = std::move(bytes);
+  return clip;
+}
+
+std::shared_ptr<const ClipSamples> AudioClip::HeldSamples() const {
+  if (resident_) return resident_;
+  std::lock_guard lock(decodeLock_);
+  return decoded_.lock();
+}
+
+std::shared_ptr<const ClipSamples> AudioClip::Samples() const {
+  if (resident_) return resident_;
+  std::lock_guard lock(decodeLock_);
+  if (auto held = decoded_.lock()) return held;
+  DecodedAudio pcm;
+  std::string why;
+  std::shared_ptr<const ClipSamples> samples;
+  if (DecodeAny(file_, pcm, why)) {
+    std::vector<float> stereo = AudioResampler::ToStereo(pcm, MIXER_SAMPLE_RATE);
+    stereo.resize(static_cast<size_t>(frames_) * 2);  // voices read exactly frames(); it is that long already
+    samples = std::make_shared<const ClipSamples>(std::move(stereo));
+  } else {
+    // The same bytes decoded when the clip was made; only memory can fail now.
+    Log::Warning("Audio " + QuoteForLog(name_) + " no longer decodes (" + why + "); it plays silent");
+    samples = std::make_shared<const ClipSamples>(static_cast<size_t>(frames_) * 2, 0.0f);
+  }
+  decoded_ = samples;
+  return samples;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadMemory(std::span<const uint8_t> bytes, std::string name,
+                                                 std::string* error) {
+  std::string why;
+  const std::string quoted = QuoteForLog(name);
+  auto clip = FromFileBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), std::move(name), &why);
+  if (!clip && error) *error = "audio " + quoted + ": " + why;
+  return clip;
 }
 
 bool AudioClip::MeasureMemory(std::span<const uint8_t> bytes, uint64_t& clipBytes, std::string* error) {
@@ -77,13 +129,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     if (error) *error = why;
     return nullptr;
   }
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  DecodedAudio pcm;
-  if (!DecodeAny(bytes, pcm, why)) {
-    if (error) *error = "'" + path + "': " + why;
-    return nullptr;
-  }
-  return FromDecoded(std::filesystem::path(path).stem().string(), pcm);
+  auto clip = FromFileBytes(std::vector<uint8_t>(text.begin(), text.end()), std::filesystem::path(path).stem().string(),
+                            &why);
+  if (!clip && error) *error = "'" + path + "': " + why;
+  return clip;
 }
 
 }  // namespace vn

@@ -7,7 +7,7 @@ namespace vn {
 class AudioClip;
 class ResourceStore;
 
-/// The resource kind "audio": .wav and .ogg files become AudioClips (converted to the mixer format on load),
+/// The resource kind "audio": .wav and .ogg files become AudioClips (checked whole on load; see AudioClip),
 /// named by their file name and remembering their resource path ("Sounds/SFX/Win").
 class AudioClipLoader {
  public:

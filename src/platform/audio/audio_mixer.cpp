@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
@@ -21,8 +22,20 @@ uint64_t PackStatus(uint32_t generation, uint32_t epoch, uint8_t state) {
 
 }  // namespace
 
+struct AudioMixer::Decodes {
+  struct Entry {
+    uint32_t slot = 0;
+    size_t command = 0;  // index in pending_ of the Play waiting for the samples
+    std::future<std::shared_ptr<const ClipSamples>> samples;
+  };
+  std::vector<Entry> entries;
+};
+
 AudioMixer::AudioMixer()
-    : slots_(MAX_VOICES), published_(std::make_unique<Published[]>(MAX_VOICES)), voices_(MAX_VOICES) {
+    : slots_(MAX_VOICES),
+      decodes_(std::make_unique<Decodes>()),
+      published_(std::make_unique<Published[]>(MAX_VOICES)),
+      voices_(MAX_VOICES) {
   freeSlots_.reserve(MAX_VOICES);
   usedSlots_.reserve(MAX_VOICES);
   for (int i = MAX_VOICES - 1; i >= 0; --i) freeSlots_.push_back(static_cast<uint32_t>(i));
@@ -65,6 +78,7 @@ AudioVoice AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
     Log::Warning("Audio: all " + std::to_string(MAX_VOICES) + " voices are busy; '" + clip->name() + "' is not played");
     return {};
   }
+  std::shared_ptr<const ClipSamples> samples = clip->HeldSamples();
   uint32_t index = freeSlots_.back();
   freeSlots_.pop_back();
   usedSlots_.insert(std::lower_bound(usedSlots_.begin(), usedSlots_.end(), index), index);
@@ -77,14 +91,20 @@ AudioVoice AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
   s.pendingPosition = loop ? startFrame % frames : std::min(startFrame, frames);
   s.clipFrames = frames;
   s.clip = std::move(clip);
+  s.samples = std::move(samples);
   AudioVoice voice{index, s.generation};
   Command c;
   c.flag = loop;
   c.value = CleanVolume(volume);
   c.frame = s.pendingPosition;
   c.epoch = s.epoch;
-  c.samples = s.clip->samples().data();
   c.frames = frames;
+  if (s.samples) {
+    c.samples = s.samples->data();
+  } else {
+    decodes_->entries.push_back(
+        {index, pending_.size(), std::async(std::launch::async, [clip = s.clip] { return clip->Samples(); })});
+  }
   Queue(Op::Play, voice, c);
   return voice;
 }
@@ -169,6 +189,12 @@ int64_t AudioMixer::Position(AudioVoice voice) const {
 }
 
 void AudioMixer::CommitFrame() {
+  for (auto& entry : decodes_->entries) {
+    Slot& slot = slots_[entry.slot];  // still in use: a slot is freed only below, after its voice is done
+    slot.samples = entry.samples.get();
+    pending_[entry.command].samples = slot.samples->data();
+  }
+  decodes_->entries.clear();
   if (!pending_.empty()) {
     std::lock_guard lock(handOver_);
     committed_.insert(committed_.end(), pending_.begin(), pending_.end());
@@ -186,6 +212,7 @@ void AudioMixer::CommitFrame() {
     s.inUse = false;
     s.wanted = Wanted::Stopped;
     s.clip.reset();
+    s.samples.reset();
     if (++s.generation == 0) s.generation = 1;
     freeSlots_.push_back(i);
   }

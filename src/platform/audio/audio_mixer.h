@@ -9,6 +9,7 @@
 namespace vn {
 
 class AudioClip;
+using ClipSamples = std::vector<float>;
 
 /// Handle to one sound in the mixer. It reads as stopped once the sound ran to its end or was stopped, and a
 /// stale handle never reaches a sound started later in the same slot.
@@ -40,7 +41,9 @@ class AudioMixer {
   // Main thread. Calls take effect at the next CommitFrame; reads answer as if they already had.
 
   /// Volume 0..1. `startFrame` is a frame of the clip (wrapped for a looping clip). Null voice (with a
-  /// warning) when all MAX_VOICES are busy or the clip is empty.
+  /// warning) when all MAX_VOICES are busy or the clip is empty. A compressed clip not held decoded starts
+  /// decoding on a worker thread; the next CommitFrame waits for every decode of its batch, so the tracks of
+  /// a song started in one frame decode side by side and still start on one sample.
   AudioVoice Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, int64_t startFrame = 0);
   /// Fades out over RAMP_FRAMES, then frees the voice. The handle reads as stopped at once.
   void Stop(AudioVoice voice);
@@ -111,6 +114,8 @@ class AudioMixer {
   };
 
   // What the mixing side last reported about a slot, read by the main thread.
+  struct Decodes;  // decodes in flight for plays not yet committed
+
   struct Published {
     std::atomic<uint64_t> status{0};  ///< generation << 32 | (epoch & 0xFFFFFF) << 8 | state
     std::atomic<int64_t> position{0};
@@ -125,6 +130,7 @@ class AudioMixer {
     int64_t pendingPosition = 0;
     int64_t clipFrames = 0;
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const ClipSamples> samples;  // what the mixing side reads
   };
 
   const Slot* Live(AudioVoice voice) const;
@@ -145,6 +151,7 @@ class AudioMixer {
   std::vector<uint32_t> usedSlots_;  // indices of the slots in use, ascending
   float masterVolume_ = 1;
   std::vector<Command> pending_;
+  std::unique_ptr<Decodes> decodes_;
 
   // Shared.
   std::mutex handOver_;

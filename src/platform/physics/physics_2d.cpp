@@ -41,13 +41,25 @@ bool Physics2D::WouldTouch(const Collider2D& a, const Collider2D& b) const {
 }
 
 void Physics2D::Step(float dt) {
-  const Scene* scene = &loop_.scene();
+  IntegrateBodies(dt);
+  CollectProxies();
+  SortAlongX();
+  FindOverlaps();
+  FindBegins();
+  previous_.swap(current_);
+  ReportBegins();
+}
 
-  // Bodies first, so contacts see where things are after this step. Integrate never enables or disables
-  // anything, so the registry holds still while we walk it.
+// Bodies first, so contacts see where things are after this step. Integrate never enables or disables
+// anything, so the registry holds still while we walk it.
+void Physics2D::IntegrateBodies(float dt) {
+  const Scene* scene = &loop_.scene();
   for (Rigidbody2D* body : Rigidbody2D::Registered())
     if (body->gameObject() && body->gameObject()->scene() == scene) body->Integrate(dt, gravity);
+}
 
+void Physics2D::CollectProxies() {
+  const Scene* scene = &loop_.scene();
   proxies_.clear();
   for (Collider2D* c : Collider2D::Registered()) {
     const GameObject* go = c->gameObject();
@@ -62,11 +74,12 @@ void Physics2D::Step(float dt) {
     p.layer = go->layer;
     p.trigger = c->isTrigger;
   }
+}
 
-  // Sort and sweep along x: only shapes whose x ranges meet are tested further. Sorting small keys rather
-  // than the proxies keeps the step cheap. Ties are broken by serial, so the sorted order is the one
-  // order there is, however it is reached: from last step's order (things move little from one step to
-  // the next) an insertion sort gets there in a few moves; when that takes too many, a full sort.
+// Sorting small keys rather than the proxies keeps the step cheap. Ties are broken by serial, so the sorted
+// order is the one order there is, however it is reached: from last step's order (things move little from
+// one step to the next) an insertion sort gets there in a few moves; when that takes too many, a full sort.
+void Physics2D::SortAlongX() {
   auto less = [this](const SortKey& a, const SortKey& b) {
     return a.minX != b.minX ? a.minX < b.minX : proxies_[a.index].serial < proxies_[b.index].serial;
   };
@@ -88,16 +101,17 @@ void Physics2D::Step(float dt) {
     for (uint32_t i = 0; i < proxies_.size(); ++i) order_.push_back({proxies_[i].min.x, i});
     std::sort(order_.begin(), order_.end(), less);
   }
+}
+
+// Sweep along x: only proxies whose x ranges meet go on to the narrow phase.
+void Physics2D::FindOverlaps() {
   current_.clear();
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     const Proxy& a = proxies_[order_[i].index];
     for (size_t j = i + 1; j < n && order_[j].minX <= a.max.x; ++j) {
       const Proxy& b = proxies_[order_[j].index];
-      if (b.min.y > a.max.y || b.max.y < a.min.y) continue;
-      if (a.object == b.object || (!a.trigger && !b.trigger)) continue;
-      if (!layers_.Touches(a.layer, b.layer)) continue;
-      if (!Collision2D::Overlap(a.shape, b.shape)) continue;
+      if (!Touch(a, b)) continue;
       const Proxy& first = a.serial < b.serial ? a : b;
       const Proxy& second = a.serial < b.serial ? b : a;
       current_.push_back({first.serial, second.serial, first.collider, second.collider});
@@ -105,9 +119,19 @@ void Physics2D::Step(float dt) {
   }
   std::sort(current_.begin(), current_.end(),
             [](const Pair& x, const Pair& y) { return PairLess(x.low, x.high, y.low, y.high); });
+}
 
-  // New overlaps: in this step's sorted set and not in the last one's. Sorted by serials, they come out
-  // in registration order.
+// The cheap rejections first: y ranges, then the pairing rules, then the shapes.
+bool Physics2D::Touch(const Proxy& a, const Proxy& b) const {
+  if (b.min.y > a.max.y || b.max.y < a.min.y) return false;
+  if (a.object == b.object || (!a.trigger && !b.trigger)) return false;
+  if (!layers_.Touches(a.layer, b.layer)) return false;
+  return Collision2D::Overlap(a.shape, b.shape);
+}
+
+// In this step's sorted set and not in the last one's. Sorted by serials, they come out in registration
+// order.
+void Physics2D::FindBegins() {
   begins_.clear();
   size_t k = 0;
   for (const Pair& pair : current_) {
@@ -115,9 +139,10 @@ void Physics2D::Step(float dt) {
     bool seen = k < previous_.size() && previous_[k].low == pair.low && previous_[k].high == pair.high;
     if (!seen) begins_.push_back(pair);
   }
-  previous_.swap(current_);
-  if (begins_.empty()) return;
+}
 
+void Physics2D::ReportBegins() {
+  if (begins_.empty()) return;
   // Callbacks may disable, destroy or create colliders: hold everything by handle from here on.
   // The lists are kept between steps (no allocation once grown); taken out while in use, so that a callback
   // that steps again gets lists of its own.

@@ -66,6 +66,14 @@ class Physics2D {
     float minX;
     uint32_t index;
   };
+  // The stages of a step, in order; each reads what the one before it left.
+  void IntegrateBodies(float dt);  // moves this scene's bodies
+  void CollectProxies();           // proxies_: a world shape and bounds per collider of this scene
+  void SortAlongX();               // order_: proxies by min x, ties by serial
+  void FindOverlaps();             // current_: the overlapping pairs, sorted by serials
+  bool Touch(const Proxy& a, const Proxy& b) const;  // the narrow phase of one candidate pair
+  void FindBegins();               // begins_: pairs of current_ not in previous_
+  void ReportBegins();             // OnTriggerEnter2D both ways for each of begins_
   void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other);
 
   FrameLoop& loop_;

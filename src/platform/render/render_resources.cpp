@@ -18,9 +18,12 @@ namespace vn {
 namespace fs = std::filesystem;
 
 std::shared_ptr<Sprite> RenderResources::LoadSprite(const std::string& file, const std::string& path,
-                                                    std::string* error) {
-  std::shared_ptr<Texture> texture = Texture::LoadPng(file, error);
-  if (!texture) return nullptr;
+                                                    std::string* error, ResourceStore* store) {
+  std::shared_ptr<Texture> texture = store ? store->LoadImage(path) : Texture::LoadPng(file, error);
+  if (!texture) {
+    if (error && store) *error = "not a usable PNG file";
+    return nullptr;
+  }
   auto sprite = Sprite::FromTexture(texture);
   sprite->path = path;
   fs::path sidecar = fs::path(file).replace_extension(".sprite.json");
@@ -78,7 +81,7 @@ void RenderResources::RegisterLoaders() {
   ResourceStore::RegisterSharedLoader("sprite", {".png"},
                                       [](const ResourceStore::LoadContext& c) -> std::shared_ptr<void> {
                                         std::string error;
-                                        auto s = LoadSprite(c.file, c.path, &error);
+                                        auto s = LoadSprite(c.file, c.path, &error, &c.store);
                                         if (!s) Log::Warning("Cannot load sprite " + QuoteForLog(c.path) + ": " + QuoteForLog(error, 240));
                                         return s;
                                       });

@@ -18,8 +18,10 @@ class RenderResources {
  public:
   /// Idempotent; runs once by itself when the program starts.
   static void RegisterLoaders();
-  /// Null and `error` set when the picture or its sidecar is unusable.
-  static std::shared_ptr<Sprite> LoadSprite(const std::string& file, const std::string& path, std::string* error);
+  /// Null and `error` set when the picture or its sidecar is unusable. With a store, the picture is its
+  /// "image" of the same path, so a sprite and the image share one picture.
+  static std::shared_ptr<Sprite> LoadSprite(const std::string& file, const std::string& path, std::string* error,
+                                            ResourceStore* store = nullptr);
   static std::shared_ptr<Material> LoadMaterial(const std::string& file, const std::string& path, ResourceStore* store,
                                                 std::string* error);
 };

@@ -25,10 +25,12 @@ float PixelScale(const Affine2& m) { return std::sqrt(std::fabs(m.Determinant())
 // neighbours never bleed. Bounds are worked out once per quad.
 struct Sampler {
   const Texture* tex = nullptr;
+  const uint8_t* texels = nullptr;  // decoded before the bands start, so no band decodes
+  size_t stride = 0;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   int maxXi = 0, maxYi = 0;
 
-  Sampler(const Texture& t, const Rect& uv) : tex(&t) {
+  Sampler(const Texture& t, const Rect& uv) : tex(&t), texels(t.pixels().data()), stride(size_t(t.width()) * 4) {
     const int w = t.width(), h = t.height();
     minX = std::max(std::floor(uv.x * w), 0.0f);
     minY = std::max(std::floor(uv.y * h), 0.0f);
@@ -44,8 +46,8 @@ struct Sampler {
     int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
     int x1 = std::min(x0 + 1, maxXi), y1 = std::min(y0 + 1, maxYi);
     float fx = x - x0, fy = y - y0;
-    const uint8_t* r0 = tex->Row(y0);
-    const uint8_t* r1 = tex->Row(y1);
+    const uint8_t* r0 = texels + y0 * stride;
+    const uint8_t* r1 = texels + y1 * stride;
     const uint8_t* px[4] = {r0 + x0 * 4, r0 + x1 * 4, r1 + x0 * 4, r1 + x1 * 4};
     const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
     float acc[4] = {0, 0, 0, 0};
@@ -78,6 +80,78 @@ struct PreparedGlyph {
   int x, y;  // target pixel of the bitmap's top-left
 };
 
+// Local coordinates (s right, t down) of a quad's four corners.
+constexpr Vec2 QUAD_ST[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+// Corners in pixels on an axis-aligned rectangle of some size: the quad may take the direct path.
+bool IsAxisAligned(const Vec2 (&p)[4]) {
+  const float eps = 1e-3f;
+  return std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[1].x - p[2].x) < eps && std::fabs(p[2].y - p[3].y) < eps &&
+         std::fabs(p[3].x - p[0].x) < eps && std::fabs(p[1].x - p[0].x) > eps && std::fabs(p[3].y - p[0].y) > eps;
+}
+
+// One triangle of a quad set up for filling: edge distances and texture coordinates are linear in the
+// pixel position. Edge k runs opposite vertex k: k=0 is v1->v2, k=1 is v2->v0, k=2 is v0->v1.
+struct QuadTriangle {
+  Vec2 v[3];
+  Linear dist[3];
+  bool aa[3];
+  Linear s, t;
+
+  /// False for a triangle too thin to cover anything.
+  bool SetUp(const Vec2 (&p)[4], int i0, int i1, int i2, bool aa01, bool aa12, bool aa20) {
+    v[0] = p[i0], v[1] = p[i1], v[2] = p[i2];
+    const Vec2 st[3] = {QUAD_ST[i0], QUAD_ST[i1], QUAD_ST[i2]};
+    float area = Cross(v[1] - v[0], v[2] - v[0]);
+    if (!(std::fabs(area) >= 1e-6f)) return false;
+    float sign = area > 0 ? 1.0f : -1.0f;
+    Linear bary[3];
+    aa[0] = aa12, aa[1] = aa20, aa[2] = aa01;
+    for (int k = 0; k < 3; ++k) {
+      Vec2 from = v[(k + 1) % 3], to = v[(k + 2) % 3];
+      Vec2 e = to - from;
+      float len = e.Length();
+      if (!(len > 1e-6f)) return false;
+      // Cross(e, pt - from) = -e.y*x + e.x*y + (e.y*from.x - e.x*from.y)
+      Linear cr{-e.y, e.x, e.y * from.x - e.x * from.y};
+      dist[k] = {cr.a * sign / len, cr.b * sign / len, cr.c * sign / len};
+      bary[k] = {cr.a / area, cr.b / area, cr.c / area};
+    }
+    s = {}, t = {};
+    for (int k = 0; k < 3; ++k) {
+      s.a += bary[k].a * st[k].x, s.b += bary[k].b * st[k].x, s.c += bary[k].c * st[k].x;
+      t.a += bary[k].a * st[k].y, t.b += bary[k].b * st[k].y, t.c += bary[k].c * st[k].y;
+    }
+    return true;
+  }
+
+  /// Narrows [lo, hi] to the pixel columns of the row at `yc` where all three edges can cover.
+  void NarrowSpan(float yc, float& lo, float& hi) const {
+    for (int k = 0; k < 3 && lo <= hi; ++k) {
+      // Pixel centres x + 0.5 where dist >= limit (some coverage).
+      float limit = aa[k] ? -0.5f : 0.0f;
+      float rest = dist[k].b * yc + dist[k].c;
+      if (std::fabs(dist[k].a) < 1e-9f) {
+        if (rest < limit) hi = lo - 1;
+      } else if (dist[k].a > 0) {
+        lo = std::max(lo, std::ceil((limit - rest) / dist[k].a - 0.5f - 1e-4f));
+      } else {
+        hi = std::min(hi, std::floor((limit - rest) / dist[k].a - 0.5f + 1e-4f));
+      }
+    }
+  }
+
+  /// Only the edges marked anti-aliased are smoothed, so the shared diagonal leaves no seam.
+  float Coverage(float xc, float yc) const {
+    float cov = 1;
+    for (int k = 0; k < 3; ++k) {
+      float d = dist[k].At(xc, yc);
+      cov = std::min(cov, aa[k] ? Clamp01(d + 0.5f) : (d >= 0 ? 1.0f : 0.0f));
+    }
+    return cov;
+  }
+};
+
 }  // namespace
 
 struct SoftwareRasterizer::PreparedText {
@@ -97,6 +171,9 @@ struct SoftwareRasterizer::Band {
   const Affine2& SpaceToPixels(DrawSpace space) const { return space == DrawSpace::World ? worldToScreen_ : identity_; }
   void Blend(int x, int y, Color c, float coverage);
   void DrawQuadCmd(const DrawQuad& q, const Affine2& m);
+  // The quad's two fill paths, on its corners in pixels.
+  void FillAxisAlignedQuad(const DrawQuad& q, const Vec2 (&p)[4], const std::optional<Sampler>& sampler);
+  void FillQuadTriangle(const DrawQuad& q, const QuadTriangle& tri, const std::optional<Sampler>& sampler);
   void DrawPolylineCmd(const DrawList& list, const DrawPolyline& line, const Affine2& m);
   void DrawRectCmd(const DrawRect& r, const Affine2& m);
   void DrawCircleCmd(const DrawCircle& c, const Affine2& m);
@@ -220,6 +297,14 @@ void SoftwareRasterizer::Render(const DrawList& list, Texture& target) {
   if (target.width() != list.width || target.height() != list.height) target = Texture(list.width, list.height, target.name);
   target.Fill(list.clearColor);
   PrepareTexts(list);
+  // Pictures decode here, on the calling thread, before any band reads them.
+  for (const DrawCommand& cmd : list.commands)
+    if (const auto* q = std::get_if<DrawQuad>(&cmd.shape)) residency_.Use(q->texture);
+  DrawBands(list, target);
+  residency_.EndFrame();
+}
+
+void SoftwareRasterizer::DrawBands(const DrawList& list, Texture& target) {
   const int width = target.width(), height = target.height();
   // Small pictures are not worth the hand-off.
   int bands = static_cast<long>(width) * height >= 128 * 1024 ? std::min(threads_, std::max(1, height / 32)) : 1;
@@ -283,104 +368,71 @@ void SoftwareRasterizer::Band::Blend(int x, int y, Color c, float coverage) {
 void SoftwareRasterizer::Band::DrawQuadCmd(const DrawQuad& q, const Affine2& m) {
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = m.Apply(q.corners[i]);
-  // Local coordinates (s right, t down) of the four corners.
-  static constexpr Vec2 ST[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  // A picture whose PNG data would not decode draws nothing rather than a box of its tint.
+  if (q.texture && q.texture->IsValid() && !q.texture->HasPixels()) return;
   const bool textured = q.texture && q.texture->IsValid();
   std::optional<Sampler> sampler;
   if (textured) sampler.emplace(*q.texture, q.uv);
 
-  // Axis-aligned quads (backgrounds, UI pictures, unrotated sprites) take a direct path: one texture row per
-  // pixel row and anti-aliased borders.
-  const float eps = 1e-3f;
-  if (std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[1].x - p[2].x) < eps && std::fabs(p[2].y - p[3].y) < eps &&
-      std::fabs(p[3].x - p[0].x) < eps && std::fabs(p[1].x - p[0].x) > eps && std::fabs(p[3].y - p[0].y) > eps) {
-    float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
-    float top = std::min(p[0].y, p[3].y), bottom = std::max(p[0].y, p[3].y);
-    float invW = 1.0f / (p[1].x - p[0].x), invH = 1.0f / (p[3].y - p[0].y);
-    PixelRect r = Bounds(left - 0.5f, top - 0.5f, right + 0.5f, bottom + 0.5f);
-    for (int y = r.y0; y < r.y1; ++y) {
-      const float yc = y + 0.5f;
-      float covY = Clamp01(std::min(yc - top, bottom - yc) + 0.5f);
-      if (covY <= 0) continue;
-      float t = Clamp01((yc - p[0].y) * invH);
-      if (q.flipY) t = 1 - t;
-      const float v = q.uv.y + t * q.uv.height;
-      for (int x = r.x0; x < r.x1; ++x) {
-        const float xc = x + 0.5f;
-        float cov = std::min(covY, Clamp01(std::min(xc - left, right - xc) + 0.5f));
-        if (cov <= 0) continue;
-        float s = Clamp01((xc - p[0].x) * invW);
-        if (q.flipX) s = 1 - s;
-        Color col = sampler ? sampler->At(q.uv.x + s * q.uv.width, v) * q.tint : q.tint;
-        Blend(x, y, col, cov);
-      }
-    }
+  // Axis-aligned quads (backgrounds, UI pictures, unrotated sprites) take a direct path.
+  if (IsAxisAligned(p)) {
+    FillAxisAlignedQuad(q, p, sampler);
     return;
   }
+  // Two triangles sharing the diagonal 0-2; only the outer edges are anti-aliased.
+  QuadTriangle tri;
+  if (tri.SetUp(p, 0, 1, 2, true, true, false)) FillQuadTriangle(q, tri, sampler);
+  if (tri.SetUp(p, 0, 2, 3, false, true, true)) FillQuadTriangle(q, tri, sampler);
+}
 
-  // Two triangles sharing the diagonal 0-2; only the outer edges are anti-aliased, so the diagonal leaves no
-  // seam. Edge distances and texture coordinates are linear in the pixel position, and each row only visits
-  // the span where all three edges can cover.
-  auto triangle = [&](int i0, int i1, int i2, bool aa01, bool aa12, bool aa20) {
-    const Vec2 v[3] = {p[i0], p[i1], p[i2]};
-    const Vec2 st[3] = {ST[i0], ST[i1], ST[i2]};
-    float area = Cross(v[1] - v[0], v[2] - v[0]);
-    if (!(std::fabs(area) >= 1e-6f)) return;
-    float sign = area > 0 ? 1.0f : -1.0f;
-    // Edge k runs opposite vertex k: k=0 is v1->v2, k=1 is v2->v0, k=2 is v0->v1.
-    Linear dist[3], bary[3];
-    const bool aa[3] = {aa12, aa20, aa01};
-    for (int k = 0; k < 3; ++k) {
-      Vec2 from = v[(k + 1) % 3], to = v[(k + 2) % 3];
-      Vec2 e = to - from;
-      float len = e.Length();
-      if (!(len > 1e-6f)) return;
-      // Cross(e, pt - from) = -e.y*x + e.x*y + (e.y*from.x - e.x*from.y)
-      Linear cr{-e.y, e.x, e.y * from.x - e.x * from.y};
-      dist[k] = {cr.a * sign / len, cr.b * sign / len, cr.c * sign / len};
-      bary[k] = {cr.a / area, cr.b / area, cr.c / area};
+// One texture row per pixel row, and anti-aliased borders.
+void SoftwareRasterizer::Band::FillAxisAlignedQuad(const DrawQuad& q, const Vec2 (&p)[4],
+                                                   const std::optional<Sampler>& sampler) {
+  float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
+  float top = std::min(p[0].y, p[3].y), bottom = std::max(p[0].y, p[3].y);
+  float invW = 1.0f / (p[1].x - p[0].x), invH = 1.0f / (p[3].y - p[0].y);
+  PixelRect r = Bounds(left - 0.5f, top - 0.5f, right + 0.5f, bottom + 0.5f);
+  for (int y = r.y0; y < r.y1; ++y) {
+    const float yc = y + 0.5f;
+    float covY = Clamp01(std::min(yc - top, bottom - yc) + 0.5f);
+    if (covY <= 0) continue;
+    float t = Clamp01((yc - p[0].y) * invH);
+    if (q.flipY) t = 1 - t;
+    const float v = q.uv.y + t * q.uv.height;
+    for (int x = r.x0; x < r.x1; ++x) {
+      const float xc = x + 0.5f;
+      float cov = std::min(covY, Clamp01(std::min(xc - left, right - xc) + 0.5f));
+      if (cov <= 0) continue;
+      float s = Clamp01((xc - p[0].x) * invW);
+      if (q.flipX) s = 1 - s;
+      Color col = sampler ? sampler->At(q.uv.x + s * q.uv.width, v) * q.tint : q.tint;
+      Blend(x, y, col, cov);
     }
-    Linear sFn, tFn;
-    for (int k = 0; k < 3; ++k) {
-      sFn.a += bary[k].a * st[k].x, sFn.b += bary[k].b * st[k].x, sFn.c += bary[k].c * st[k].x;
-      tFn.a += bary[k].a * st[k].y, tFn.b += bary[k].b * st[k].y, tFn.c += bary[k].c * st[k].y;
+  }
+}
+
+// Each row only visits the span where all three edges can cover.
+void SoftwareRasterizer::Band::FillQuadTriangle(const DrawQuad& q, const QuadTriangle& tri,
+                                                const std::optional<Sampler>& sampler) {
+  const Vec2* v = tri.v;
+  PixelRect r = Bounds(std::min({v[0].x, v[1].x, v[2].x}) - 1, std::min({v[0].y, v[1].y, v[2].y}) - 1,
+                       std::max({v[0].x, v[1].x, v[2].x}) + 1, std::max({v[0].y, v[1].y, v[2].y}) + 1);
+  for (int y = r.y0; y < r.y1; ++y) {
+    const float yc = y + 0.5f;
+    float lo = static_cast<float>(r.x0), hi = static_cast<float>(r.x1 - 1);
+    tri.NarrowSpan(yc, lo, hi);
+    for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x) {
+      const float xc = x + 0.5f;
+      float cov = tri.Coverage(xc, yc);
+      if (cov <= 0) continue;
+      float s = Clamp01(tri.s.At(xc, yc)), t = Clamp01(tri.t.At(xc, yc));
+      if (q.flipX) s = 1 - s;
+      if (q.flipY) t = 1 - t;
+      Color col = q.tint;
+      if (sampler) col = sampler->At(q.uv.x + s * q.uv.width, q.uv.y + t * q.uv.height) * q.tint;
+      Blend(x, y, col, cov);
     }
-    PixelRect r = Bounds(std::min({v[0].x, v[1].x, v[2].x}) - 1, std::min({v[0].y, v[1].y, v[2].y}) - 1,
-                         std::max({v[0].x, v[1].x, v[2].x}) + 1, std::max({v[0].y, v[1].y, v[2].y}) + 1);
-    for (int y = r.y0; y < r.y1; ++y) {
-      const float yc = y + 0.5f;
-      float lo = static_cast<float>(r.x0), hi = static_cast<float>(r.x1 - 1);
-      for (int k = 0; k < 3 && lo <= hi; ++k) {
-        // Pixel centres x + 0.5 where dist >= limit (some coverage).
-        float limit = aa[k] ? -0.5f : 0.0f;
-        float rest = dist[k].b * yc + dist[k].c;
-        if (std::fabs(dist[k].a) < 1e-9f) {
-          if (rest < limit) hi = lo - 1;
-        } else if (dist[k].a > 0) {
-          lo = std::max(lo, std::ceil((limit - rest) / dist[k].a - 0.5f - 1e-4f));
-        } else {
-          hi = std::min(hi, std::floor((limit - rest) / dist[k].a - 0.5f + 1e-4f));
-        }
-      }
-      for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x) {
-        const float xc = x + 0.5f;
-        float cov = 1;
-        for (int k = 0; k < 3; ++k) {
-          float d = dist[k].At(xc, yc);
-          cov = std::min(cov, aa[k] ? Clamp01(d + 0.5f) : (d >= 0 ? 1.0f : 0.0f));
-        }
-        if (cov <= 0) continue;
-        float s = Clamp01(sFn.At(xc, yc)), t = Clamp01(tFn.At(xc, yc));
-        if (q.flipX) s = 1 - s;
-        if (q.flipY) t = 1 - t;
-        Color col = q.tint;
-        if (sampler) col = sampler->At(q.uv.x + s * q.uv.width, q.uv.y + t * q.uv.height) * q.tint;
-        Blend(x, y, col, cov);
-      }
-    }
-  };
-  triangle(0, 1, 2, true, true, false);
-  triangle(0, 2, 3, false, true, true);
+  }
 }
 
 void SoftwareRasterizer::Band::DrawPolylineCmd(const DrawList& list, const DrawPolyline& line, const Affine2& m) {
@@ -429,13 +481,13 @@ void SoftwareRasterizer::Band::DrawPolylineCmd(const DrawList& list, const DrawP
         lo = std::max(lo, std::floor(x0 - 0.5f));
         hi = std::min(hi, std::ceil(x1 - 0.5f));
       }
-      float* row = &coverage_[static_cast<size_t>(y - box.y0) * bw - box.x0];
+      float* row = coverage_.data() + static_cast<size_t>(y - box.y0) * bw;
       for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x) {
         Vec2 ap{x + 0.5f - a.x, yc - a.y};
         float t = Clamp01(ap.Dot(ab) * invLen2);
         float d = (ap - ab * t).Length();
         float cov = line.antiAliased ? Clamp01(reach - d) : (d <= hw ? 1.0f : 0.0f);
-        if (cov > row[x]) row[x] = cov;
+        if (cov > row[x - box.x0]) row[x - box.x0] = cov;
       }
     }
   };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/texture_residency.h"
 
 namespace vn {
 
@@ -25,20 +26,24 @@ class SoftwareRasterizer {
   SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
 
   /// Resizes `target` to the list's size, clears it to the list's clear colour and draws every command.
+  /// Each call is a frame for the pictures' residency.
   void Render(const DrawList& list, Texture& target);
   IGlyphProvider* glyphs() const { return glyphs_; }
+  const TextureResidency& Residency() const { return residency_; }
 
  private:
   struct Band;
   struct Pool;
   struct PreparedText;
   void PrepareTexts(const DrawList& list);
+  void DrawBands(const DrawList& list, Texture& target);
 
   IGlyphProvider* glyphs_;
   int threads_;
   std::vector<PreparedText> texts_;  // one per text command, in list order
   std::vector<std::unique_ptr<Band>> bands_;
   std::unique_ptr<Pool> pool_;
+  TextureResidency residency_;
 };
 
 }  // namespace vn

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/outside_text.h"
+#include "platform/render/texture.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/settings.h"
 
@@ -48,7 +49,10 @@ SharedKinds& Shared() {
                         [](const ResourceStore::LoadContext& c) { return LoadTextFile(c.file); }};
     s->kinds["prefab"] = {{".json"}, LoadPrefabFile};
     s->kinds["image"] = {{".png"}, [](const ResourceStore::LoadContext& c) -> std::shared_ptr<void> {
-                           return Image::FromPngFile(c.file);
+                           std::string error;
+                           auto picture = Texture::LoadPng(c.file, &error);
+                           if (!picture) Log::Warning("Cannot load image " + c.file + ": " + error);
+                           return picture;
                          }};
     return s;
   }();

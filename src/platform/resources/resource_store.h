@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/resources/image.h"
 #include "platform/scene/prefab.h"
 
 namespace vn {
+
+class Texture;
 
 /// The packaged resources under one root folder (normally data/Resources), loaded by resource path:
 /// the path below the root without extension, '/' between folders ("Datas/list_shop",
@@ -22,7 +23,7 @@ namespace vn {
 ///   "text"   .txt .csv .tsv .json .bytes   std::string (the bytes of the file)
 ///   "prefab" .json                         GameObject, a detached template (Prefab::FromText, with this
 ///                                          store resolving its asset fields)
-///   "image"  .png                          Image (size from the header, pixels decoded on demand)
+///   "image"  .png                          Texture (size from the header, pixels decoded on demand)
 /// Other kinds ("audio", "material", "sprite", ...) come from loaders registered by their subsystems.
 ///
 /// Loaded assets are cached by (kind, path) for the life of the store. A missing or broken resource gives
@@ -73,7 +74,7 @@ class ResourceStore : public PrefabAssets {
   }
   std::shared_ptr<std::string> LoadText(const std::string& path) { return LoadAs<std::string>("text", path); }
   std::shared_ptr<GameObject> LoadPrefab(const std::string& path) { return LoadAs<GameObject>("prefab", path); }
-  std::shared_ptr<Image> LoadImage(const std::string& path) { return LoadAs<Image>("image", path); }
+  std::shared_ptr<Texture> LoadImage(const std::string& path) { return LoadAs<Texture>("image", path); }
 
   /// Every resource of `kind` directly in `folder` (and in its subfolders when `recursive`), in natural
   /// order of their paths below `folder` (see NaturalLess). Resources that fail to load are left out

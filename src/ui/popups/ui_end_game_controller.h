@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/e_end_game_stage.h"
+#include "gameplay/e_end_game_stage.h"
 #include "platform/ui/button.h"
 #include "ui/ui_popup_base.h"
 

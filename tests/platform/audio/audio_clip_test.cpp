@@ -195,7 +195,7 @@ TEST(WavDecoder, ProbeReadsTheShapeFromTheHeadersAtTheRateLimits) {
     ASSERT_TRUE(vn::AudioClip::MeasureMemory(wav, clipBytes, &error)) << error;
     auto clip = vn::AudioClip::LoadMemory(wav, "edge", &error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clipBytes, clip->samples().size() * sizeof(float)) << "measured from headers as decoding makes it";
+    EXPECT_EQ(clipBytes, clip->Samples()->size() * sizeof(float)) << "measured from headers as decoding makes it";
   }
 }
 
@@ -220,7 +220,8 @@ Bytes ReadFixture(const std::string& name) {
 
 // Rising zero crossings per second of one channel of the clip.
 double Frequency(const vn::AudioClip& clip, int channel) {
-  const auto& s = clip.samples();
+  const auto samples = clip.Samples();
+  const auto& s = *samples;
   int crossings = 0;
   int64_t first = -1, last = -1;
   for (int64_t i = 1; i < clip.frames(); ++i)
@@ -245,9 +246,10 @@ TEST(OggDecoder, DecodesAStereoFixtureToTheMixerFormat) {
   EXPECT_EQ(clip->frames(), vn::AudioResampler::OutputFrames(11025, 44100, 48000));  // 12000
   EXPECT_NEAR(Frequency(*clip, 0), 440.0, 2.0);
   float peakLeft = 0, peakRight = 0;
+  const auto samples = clip->Samples();
   for (int64_t i = 0; i < clip->frames(); ++i) {
-    peakLeft = std::max(peakLeft, std::abs(clip->samples()[2 * i]));
-    peakRight = std::max(peakRight, std::abs(clip->samples()[2 * i + 1]));
+    peakLeft = std::max(peakLeft, std::abs((*samples)[2 * i]));
+    peakRight = std::max(peakRight, std::abs((*samples)[2 * i + 1]));
   }
   EXPECT_NEAR(peakLeft, 0.5f, 0.1f);
   EXPECT_LT(peakRight, 0.05f);
@@ -330,10 +332,12 @@ TEST(AudioResampler, KeepsPitchAndLengthAcrossRates) {
     EXPECT_NEAR(Frequency(*clip, 0), 1000.0, 1.0);
     // Against the ideal tone at the new rate: cubic interpolation stays within a few percent.
     double worst = 0;
+    const auto samples = clip->Samples();
+    const auto& s = *samples;
     for (int64_t i = 10; i < clip->frames() - 10; ++i) {
       double ideal = 0.8 * std::sin(2 * M_PI * 1000.0 * i / 48000.0);
-      worst = std::max(worst, std::abs(clip->samples()[2 * i] - ideal));
-      ASSERT_EQ(clip->samples()[2 * i], clip->samples()[2 * i + 1]);
+      worst = std::max(worst, std::abs(s[2 * i] - ideal));
+      ASSERT_EQ(s[2 * i], s[2 * i + 1]);
     }
     EXPECT_LT(worst, rate == 44100 ? 0.01 : 0.03);
   }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/clip_prefetch.h"
 
 namespace {
 
@@ -18,6 +22,22 @@ std::shared_ptr<vn::AudioClip> MakeClip(int64_t frames, float left, float right,
       s[2 * i + 1] = right;
     }
   return std::make_shared<vn::AudioClip>("test", std::move(s));
+}
+
+// A 16-bit stereo WAV at the mixer rate, long enough to be kept compressed, with one full-scale impulse on
+// the left channel at frame 0.
+std::vector<uint8_t> LongWav(uint32_t frames) {
+  std::vector<uint8_t> w;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  const uint32_t data = frames * 4;
+  tag("RIFF"), u32(36 + data), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(2), u32(48000), u32(48000 * 4), u16(4),
+      u16(16), tag("data"), u32(data);
+  const size_t start = w.size();
+  w.resize(start + data, 0);
+  w[start] = 0xFF, w[start + 1] = 0x7F;
+  return w;
 }
 
 std::vector<float> Render(vn::AudioMixer& mixer, int frames) {
@@ -59,6 +79,49 @@ TEST(AudioMixer, LoopsStayOnTheSameSampleAndALateStartIsOffsetExactly) {
   late.CommitFrame();
   for (int block = 0; block < 300; ++block) Render(late, 333);
   EXPECT_EQ((late.Position(va) - late.Position(vc) + 997) % 997, 300);
+}
+
+TEST(AudioMixer, CompressedSongsDecodeOnPlayLoopInStepAndAreLetGoWhenTheirVoicesEnd) {
+  // A song kept compressed, decoded when played, against a decoded clip of the same length: every wrap of
+  // both lands on the same output sample.
+  const uint32_t frames = 48000 * 3 + 7;
+  const std::vector<uint8_t> wav = LongWav(frames);
+  std::string error;
+  auto song = vn::AudioClip::LoadMemory(wav, "song", &error);
+  ASSERT_TRUE(song) << error;
+  ASSERT_TRUE(song->IsCompressed());
+  ASSERT_EQ(song->frames(), frames);
+  auto twin = MakeClip(frames, 0, 1, 0);
+
+  vn::AudioMixer mixer;
+  vn::AudioVoice vs = mixer.Play(song, 1, true);
+  mixer.Play(twin, 1, true);
+  mixer.CommitFrame();
+  const std::weak_ptr<const vn::ClipSamples> decoded = song->Samples();
+  ASSERT_FALSE(decoded.expired()) << "playing holds the decoded song";
+  EXPECT_EQ(song->Samples(), decoded.lock()) << "a second player shares the one decoding";
+  std::vector<int64_t> left, right;
+  int64_t at = 0;
+  for (int block = 0; block < 110; ++block, at += 4099) {
+    const auto out = Render(mixer, 4099);
+    for (int64_t i = 0; i < 4099; ++i) {
+      if (out[2 * i] != 0) left.push_back(at + i);
+      if (out[2 * i + 1] != 0) right.push_back(at + i);
+    }
+  }
+  ASSERT_EQ(left.size(), 4u);
+  EXPECT_EQ(left, right);
+  for (size_t k = 0; k < left.size(); ++k) EXPECT_EQ(left[k], static_cast<int64_t>(k * frames));
+
+  // Once its voices are done the decoded song goes; the clip is back to its file bytes.
+  mixer.StopAll();
+  mixer.CommitFrame();
+  Render(mixer, 512);
+  EXPECT_FALSE(decoded.expired()) << "held until the mixing side has let go";
+  mixer.CommitFrame();
+  EXPECT_EQ(mixer.VoiceCount(), 0);
+  EXPECT_TRUE(decoded.expired());
+  EXPECT_EQ(mixer.Position(vs), 0) << "the old handle reads as gone";
 }
 
 TEST(AudioMixer, CallsWaitForTheCommitAndLandOnOneSample) {
@@ -183,3 +246,21 @@ TEST(AudioMixer, RunsOutOfVoicesWithAWarningNotACrash) {
 }
 
 }  // namespace
+
+TEST(AudioMixer, APrefetchedSongIsDecodedBeforeItPlaysAndLetGoWithThePrefetch) {
+  const std::vector<uint8_t> wav = LongWav(48000 * 3);
+  std::string error;
+  auto song = vn::AudioClip::LoadMemory(wav, "song", &error);
+  ASSERT_TRUE(song) << error;
+  ASSERT_TRUE(song->IsCompressed());
+  ASSERT_FALSE(song->HeldSamples()) << "nothing decoded before it is asked for";
+  vn::ClipPrefetch ahead;
+  ahead.Hold({song, nullptr});
+  ASSERT_EQ(ahead.Count(), 1u);
+  for (int i = 0; i < 2000 && !song->HeldSamples(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::weak_ptr<const vn::ClipSamples> held = song->HeldSamples();
+  ASSERT_FALSE(held.expired()) << "decoded on a worker, ahead of any voice";
+  EXPECT_EQ(song->Samples(), held.lock()) << "a player then takes the samples decoded ahead";
+  ahead.Clear();
+  EXPECT_TRUE(held.expired()) << "let go once nothing plays it";
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/log_capture.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/glyph_provider.h"
 #include "platform/render/software_rasterizer.h"
@@ -123,6 +124,49 @@ TEST(SoftwareRasterizer, RotatedScaledQuadCoversItsDiamondOnly) {
   EXPECT_TRUE(Near(img.GetPixel(50, 50), Color::White()));
 }
 
+TEST(SoftwareRasterizer, AxisAlignedPathMatchesTheTwoTrianglePath) {
+  // A corner nudged by a fraction of the path's tolerance sends the same quad through the triangles; the
+  // picture may differ only by that nudge. Off-grid edges, a uv sub-rect and see-through texels and tint
+  // exercise borders, sampling and blending on both paths.
+  auto tex = std::make_shared<vn::Texture>(6, 5, "cells");
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) tex->SetPixel(x, y, Color{x / 5.0f, y / 4.0f, (x + y) % 2 ? 1.0f : 0.2f, (x + y) % 3 ? 1.0f : 0.4f});
+  struct Case {
+    bool textured, flipX, flipY;
+    Color tint;
+    const char* why;
+  } cases[] = {
+      {true, false, false, Color::White(), "texture as it is"},
+      {true, true, false, Color::White(), "mirrored left to right"},
+      {true, false, true, Color{1, 0.5f, 0.5f, 0.6f}, "upside down, tinted and see-through"},
+      {false, true, true, Color{0.2f, 0.9f, 0.4f, 0.8f}, "plain colour"},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&](float nudge) {
+      vn::DrawQuad q;
+      if (c.textured) q.texture = tex;
+      q.uv = Rect{1 / 6.0f, 1 / 5.0f, 4 / 6.0f, 3 / 5.0f};
+      q.tint = c.tint;
+      q.flipX = c.flipX;
+      q.flipY = c.flipY;
+      q.corners[0] = {20.3f, 30.7f};
+      q.corners[1] = {80.6f, 30.7f + nudge};
+      q.corners[2] = {80.6f, 71.2f};
+      q.corners[3] = {20.3f, 71.2f};
+      DrawList list = SmallList();
+      list.clearColor = Color{0.1f, 0.2f, 0.3f, 1};
+      list.AddQuad(DrawSpace::Screen, q);
+      return Render(list);
+    };
+    const vn::Texture direct = draw(0), triangles = draw(0.004f);
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(direct.Row(y)[x * 4 + k] - triangles.Row(y)[x * 4 + k]));
+    EXPECT_LE(worst, 2) << c.why;
+  }
+}
+
 TEST(SoftwareRasterizer, ClipRectsCutAndNestAndPop) {
   DrawList list = SmallList();
   list.PushClip(DrawSpace::Screen, Rect{0, 0, 50, 100});
@@ -236,6 +280,54 @@ TEST(SoftwareRasterizer, BandsOnThreadsGiveTheSamePictureAsOneThread) {
   vn::SoftwareRasterizer(&glyphs, 7).Render(list, many);
   ASSERT_EQ(one.pixels().size(), many.pixels().size());
   EXPECT_TRUE(one.pixels() == many.pixels());
+}
+
+TEST(SoftwareRasterizer, PNGPicturesDecodeWhenDrawnStayWhileShownAndComeBackTheSameAfterEviction) {
+  // Two sprites over one picture held as PNG bytes, as the resource store loads it.
+  auto png = vn::Texture::FromPng(TwoColourTexture()->EncodePng(), "halves");
+  ASSERT_TRUE(png);
+  ASSERT_FALSE(png->IsDecoded()) << "loading reads the header only";
+  auto sprite = vn::Sprite::FromTexture(png, 2);
+  DrawList shown = SmallList();
+  shown.AddSprite(DrawSpace::World, *sprite, vn::Affine2::Translation({-2, 0}));
+  shown.AddSprite(DrawSpace::World, *sprite, vn::Affine2::TRS({2, 2}, 30, {1, 1}));
+  const DrawList empty = SmallList();
+
+  vn::SoftwareRasterizer rasterizer(nullptr, 4);
+  vn::Texture first, again;
+  rasterizer.Render(shown, first);
+  EXPECT_TRUE(Near(first.GetPixel(20, 50), RED));
+  EXPECT_EQ(rasterizer.Residency().DecodedCount(), 1u) << "both sprites share one decoded picture";
+  // Shown every frame, it is never dropped; gone from the screen, it is after the grace frames and no sooner.
+  for (uint64_t i = 0; i < vn::TextureResidency::EVICT_AFTER_FRAMES + 5; ++i) rasterizer.Render(shown, again);
+  EXPECT_TRUE(png->IsDecoded());
+  for (uint64_t i = 1; i < vn::TextureResidency::EVICT_AFTER_FRAMES; ++i) rasterizer.Render(empty, again);
+  EXPECT_TRUE(png->IsDecoded());
+  rasterizer.Render(empty, again);
+  EXPECT_FALSE(png->IsDecoded());
+  EXPECT_EQ(rasterizer.Residency().DecodedCount(), 0u);
+
+  rasterizer.Render(shown, again);
+  EXPECT_TRUE(first.pixels() == again.pixels()) << "decoded again, the picture draws the same";
+}
+
+TEST(Texture, APNGThatDoesNotDecodeDrawsNothingAndWritingOwnsThePixels) {
+  std::vector<uint8_t> bytes = TwoColourTexture()->EncodePng();
+  bytes.resize(bytes.size() / 2);  // header intact, image data cut
+  auto cut = vn::Texture::FromPng(bytes, "cut");
+  ASSERT_TRUE(cut);
+  DrawList list = SmallList();
+  list.AddQuad(DrawSpace::World, vn::DrawQuad::FromRect(Rect{-4, -4, 8, 8}, cut, Rect{0, 0, 1, 1}, Color::White(), false));
+  vn::LogCapture log;
+  vn::Texture img = Render(list);
+  EXPECT_TRUE(Near(img.GetPixel(50, 50), Color::Black())) << "neither the picture nor a box of its tint";
+  EXPECT_TRUE(log.Contains("cut"));
+
+  auto png = vn::Texture::FromPng(TwoColourTexture()->EncodePng(), "halves");
+  png->SetPixel(0, 0, GREEN);
+  png->Evict();
+  EXPECT_TRUE(Near(png->GetPixel(0, 0), GREEN)) << "an edited picture is not thrown back to its file";
+  EXPECT_TRUE(Near(png->GetPixel(png->width() - 1, 0), BLUE));
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log_capture.h"
-#include "platform/resources/image.h"
+#include "platform/render/texture.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/field_table.h"
 #include "platform/storage/atomic_file.h"
@@ -160,13 +161,13 @@ TEST_F(ResourceStoreTest, ImageSizeComesFromTheHeaderAndPixelsOnDemand) {
   std::vector<uint8_t> rgba(3 * 5 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
   std::string error;
-  ASSERT_TRUE(vn::Image(3, 5, rgba).SavePng(tmp / "Textures/Shop/skin_2.png", &error)) << error;
+  ASSERT_TRUE(vn::Texture(3, 5, rgba).SavePng(tmp / "Textures/Shop/skin_2.png", &error)) << error;
 
   auto image = store.LoadImage("Textures/Shop/skin_2");
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->Width(), 3);
-  EXPECT_EQ(image->Height(), 5);
-  EXPECT_EQ(image->Pixels(), rgba);
+  EXPECT_EQ(image->width(), 3);
+  EXPECT_EQ(image->height(), 5);
+  EXPECT_EQ(image->pixels(), rgba);
 
   // A header alone is enough for the size; decoding the cut-off rest fails with a log line.
   std::string bytes;
@@ -174,10 +175,10 @@ TEST_F(ResourceStoreTest, ImageSizeComesFromTheHeaderAndPixelsOnDemand) {
   Put("Textures/Shop/cut.png", bytes.substr(0, 33));
   auto cut = store.LoadImage("Textures/Shop/cut");
   ASSERT_NE(cut, nullptr);
-  EXPECT_EQ(cut->Width(), 3);
+  EXPECT_EQ(cut->width(), 3);
   vn::LogCapture log;
-  EXPECT_TRUE(cut->Pixels().empty());
-  EXPECT_TRUE(log.Contains("cut.png"));
+  EXPECT_TRUE(std::as_const(*cut).pixels().empty()) << "read, not written: the picture stays its PNG";
+  EXPECT_TRUE(log.Contains("cut"));
 }
 
 TEST_F(ResourceStoreTest, PrefabAssetFieldsResolveThroughRegisteredKindsOnce) {

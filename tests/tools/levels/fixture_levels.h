@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/level_controller.h"
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 #include "levels/game_level_data.h"
 #include "levels/level_simulator.h"
 

@@ -45,6 +45,7 @@ struct Fault {
   const char* what;
   std::function<void(GameLevelData&, int)> spoil;
   const char* reported;
+  bool replayed;  // a fault found before the replay stops the check there: no game is played on bad data
 };
 
 // A level of the data with an auto beat and a few turns, and its turn count.
@@ -71,16 +72,16 @@ TEST(LevelCheckerTest, ReportsEachFaultOfTheData) {
   const std::string hintRow = GameData().hintRows.at(level);
   const std::string musicRow = GameData().musicRows.at(level).turns;
   const Fault faults[] = {
-      {"a hint row with a pause too few", [&](GameLevelData& d, int n) { d.hintRows[n] = hintRow.substr(0, hintRow.rfind('|')); }, "pauses for"},
-      {"a hint row that does not parse", [&](GameLevelData& d, int n) { d.hintRows[n] = hintRow + "|"; }, "do not parse"},
-      {"no hint row", [](GameLevelData& d, int n) { d.hintRows.erase(n); }, "no hint row"},
-      {"a track id past the song's tracks", [&](GameLevelData& d, int n) { d.musicRows[n].turns = musicRow + ",99"; }, "outside the"},
-      {"a music row shorter than the turns", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1,2,3,4,5,6,7", turns - 1); }, "turns for"},
-      {"a song left unfinished", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns); }, "do not open every track"},
-      {"music missing from the music list", [](GameLevelData& d, int n) { d.musicList.erase(d.musicRows[n].idMusic); }, "not in the music list"},
-      {"no hint template", [](GameLevelData& d, int n) { d.hintFiles.erase(n); }, "no hint template"},
-      {"a hint template of another level", [](GameLevelData& d, int n) { d.hintFiles[n] = d.hintFiles[n + 1]; }, "another id"},
-      {"no level template", [](GameLevelData& d, int n) { d.levelFiles.erase(n); }, "no template"},
+      {"a hint row with a pause too few", [&](GameLevelData& d, int n) { d.hintRows[n] = hintRow.substr(0, hintRow.rfind('|')); }, "pauses for", false},
+      {"a hint row that does not parse", [&](GameLevelData& d, int n) { d.hintRows[n] = hintRow + "|"; }, "do not parse", false},
+      {"no hint row", [](GameLevelData& d, int n) { d.hintRows.erase(n); }, "no hint row", false},
+      {"a track id past the song's tracks", [&](GameLevelData& d, int n) { d.musicRows[n].turns = musicRow + ",99"; }, "outside the", false},
+      {"a music row shorter than the turns", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1,2,3,4,5,6,7", turns - 1); }, "turns for", false},
+      {"a song left unfinished", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns); }, "do not open every track", false},
+      {"music missing from the music list", [](GameLevelData& d, int n) { d.musicList.erase(d.musicRows[n].idMusic); }, "not in the music list", false},
+      {"no hint template", [](GameLevelData& d, int n) { d.hintFiles.erase(n); }, "no hint template", true},
+      {"a hint template of another level", [](GameLevelData& d, int n) { d.hintFiles[n] = d.hintFiles[n + 1]; }, "another id", true},
+      {"no level template", [](GameLevelData& d, int n) { d.levelFiles.erase(n); }, "no template", false},
   };
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.what);
@@ -90,6 +91,7 @@ TEST(LevelCheckerTest, ReportsEachFaultOfTheData) {
     nlohmann::json r = checker.Check(level);
     EXPECT_FALSE(r["ok"].get<bool>());
     EXPECT_NE(Problems(r).find(f.reported), std::string::npos) << Problems(r);
+    EXPECT_EQ(r.contains("margin"), f.replayed);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "gameplay/level_controller.h"
 #include "levels/level_picture.h"
-#include "platform/resources/image.h"
+#include "platform/render/texture.h"
 #include "tools/levels/fixture_levels.h"
 
 namespace {
@@ -32,10 +32,10 @@ TEST(LevelPictureTest, DrawsLinesAndMarkersWhereTheCurvesAre) {
   const std::string file = (std::filesystem::temp_directory_path() / "vornelle_level_picture_test.png").string();
   std::string error;
   ASSERT_TRUE(picture.Save(file, &error)) << error;
-  auto image = vn::Image::FromPngFile(file);
+  auto image = vn::Texture::LoadPng(file);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->Width(), w);
-  EXPECT_EQ(image->Height(), h);
+  EXPECT_EQ(image->width(), w);
+  EXPECT_EQ(image->height(), h);
   std::filesystem::remove(file);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gameplay/hint_skill_data.h"
+#include "config/hint_skill_data.h"
 #include "gameplay/level_controller.h"
 #include "levels/level_solver.h"
 #include "tools/levels/fixture_levels.h"
@@ -58,6 +58,22 @@ TEST(LevelSolverTest, SolvesWinnableFixturesAndTheStoredPausesWinAgain) {
     EXPECT_FLOAT_EQ(replay.margin, s.margin);
     EXPECT_TRUE(replay.errors.empty()) << replay.errors.front();
   }
+}
+
+// Each simulator holds its own beats and songs: the levels tools run several in one process, and the end of
+// one must not take what another is still playing from.
+TEST(LevelSolverTest, ASimulatorKeepsItsBeatsAndSongWhenAnotherEnds) {
+  LevelSimulator kept;
+  ASSERT_TRUE(vntest::LoadFixture(kept, "one_turn"));
+  {
+    LevelSimulator other;
+    ASSERT_TRUE(vntest::LoadFixture(other, "mode_normal"));
+  }
+  levels::Solution s = LevelSolver(kept).Solve();
+  ASSERT_TRUE(s.solved) << s.reason;
+  levels::RunReport replay = LevelSolver::Replay(kept, s.taps);
+  EXPECT_EQ(replay.outcome, ERunOutcome::WIN);
+  EXPECT_TRUE(replay.errors.empty()) << replay.errors.front();
 }
 
 TEST(LevelSolverTest, ALevelThatCannotBeWonIsReportedSo) {

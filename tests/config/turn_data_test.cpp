@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/hint_skill_data.h"
-#include "gameplay/music_levels_data.h"
+#include "config/hint_skill_data.h"
+#include "config/music_levels_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gameplay/turn_text_parser.h"
+#include "config/turn_text_parser.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "gameplay/music_levels_data.h"
+#include "config/music_levels_data.h"
 
-#include "gameplay/turn_text_parser.h"
+#include "config/turn_text_parser.h"
 
 void MusicLevelsData::ConverToTurns(const std::string& str) { turns = TurnTextParser::ParseInts(str); }
