@@ -13,10 +13,11 @@ void BM_TweenPassWith1000Tweens(benchmark::State& state) {
   vn::Scene scene;
   vn::FrameLoop loop(scene);
   vn::TweenEngine engine(loop);
+  vn::Tweens tweens(&engine);
   int updates = 0;
   for (int i = 0; i < 1000; ++i) {
     vn::GameObject* go = scene.CreateObject("o");
-    vn::Tweens::LocalMove(go, {static_cast<float>(i % 7), 2, 0}, 0.5f + 0.001f * static_cast<float>(i))
+    tweens.LocalMove(go, {static_cast<float>(i % 7), 2, 0}, 0.5f + 0.001f * static_cast<float>(i))
         .SetEase(i % 2 ? vn::Ease::OutCubic : vn::Ease::InOutSine)
         .SetLoops(-1, vn::LoopType::Yoyo)
         .OnUpdate([&updates] { ++updates; });

@@ -6,15 +6,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/app_components.h"
 #include "app/command_registry.h"
 #include "app/flow_driver.h"
 #include "app/window_runner.h"
 #include "config/m_cache.h"
+#include "flow/game_components.h"
 #include "flow/game_controller.h"
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/process_memory.h"
+#include "platform/engine/platform_components.h"
 #include "platform/time/frame_loop.h"
 
 namespace {
@@ -49,6 +52,9 @@ int RunHeadless(app::FlowDriver& driver, int level) {
 
 int main(int argc, char** argv) {
   vn::ProcessMemory::ReturnLargeBlocksWhenFreed();
+  vn::RegisterPlatformComponents();
+  RegisterGameComponents();
+  app::RegisterAppComponents();
   CLI::App cli{"Vornelle - a music puzzle game"};
   cli.require_subcommand(0, 1);
   bool debug = false;

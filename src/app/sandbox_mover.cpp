@@ -19,7 +19,7 @@ void SandboxMover::FixedUpdate() {
   vn::CurveMath* math = cursor ? cursor->Math() : nullptr;
   if (!math || !(math->Length() > 0)) return;
   float length = math->Length();
-  float d = cursor->Distance() + speed * vn::Time::fixedDeltaTime() * static_cast<float>(direction);
+  float d = cursor->Distance() + speed * Time().fixedDeltaTime * static_cast<float>(direction);
   if (math->Closed()) {
     d = std::fmod(d, length);
     if (d < 0) d += length;

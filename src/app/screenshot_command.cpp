@@ -236,7 +236,6 @@ void SetupScreenshot(CLI::App& cli) {
         o->height = std::max(16, static_cast<int>(std::lround(o->width / *aspect)));
     }
     vn::TtfGlyphProvider glyphs;
-    vn::IGlyphProvider::SetCurrent(&glyphs);
     vn::OffscreenBackend backend(o->width, o->height, &glyphs);
     std::string error;
     bool ok;
@@ -253,7 +252,6 @@ void SetupScreenshot(CLI::App& cli) {
       host.RunSimulated(o->seconds);
       ok = backend.SaveFrame(o->out, &error);
     }
-    vn::IGlyphProvider::SetCurrent(nullptr);
     if (!ok) {
       std::fprintf(stderr, "screenshot: %s\n", error.c_str());
       throw CLI::RuntimeError(1);

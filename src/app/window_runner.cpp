@@ -15,12 +15,12 @@ int WindowRunner::Run(const Options& options, const std::function<void(vn::GameH
                       const std::function<std::string(vn::GameHost&)>& summary,
                       const std::function<void(vn::GameHost&)>& finish) {
   vn::TtfGlyphProvider glyphs;
-  vn::IGlyphProvider::SetCurrent(&glyphs);
   std::string why;
   auto window = vn::SdlWindowBackend::Open(vn::SdlWindowBackend::Options{}, &glyphs, &why);
   if (!window) {
     vn::HeadlessBackend headless;
     vn::GameHost host(headless);
+    host.systems().SetGlyphs(&glyphs);  // text still measures as it would in the window
     build(host);
     int code = 0;
     if (options.headless) {
@@ -33,7 +33,6 @@ int WindowRunner::Run(const Options& options, const std::function<void(vn::GameH
       std::printf("%s\n", summary(host).c_str());
     }
     if (finish) finish(host);
-    vn::IGlyphProvider::SetCurrent(nullptr);
     return code;
   }
   int code = 0;
@@ -54,7 +53,6 @@ int WindowRunner::Run(const Options& options, const std::function<void(vn::GameH
     }
     if (finish) finish(host);
   }
-  vn::IGlyphProvider::SetCurrent(nullptr);
   return code;
 }
 

@@ -32,7 +32,7 @@ void SoundController::Awake() {
 }
 
 void SoundController::OnDestroy() {
-  vn::Tweens::Kill(this);
+  Tweens().Kill(this);
   if (gInstance.Get() == this) gInstance.Reset();
 }
 
@@ -54,11 +54,11 @@ void SoundController::PlayEffect(EIDSoundEffect eID, float timeSound, float vol)
   vn::Ref<vn::AudioSource> sourceRef(source);
   vn::Ref<vn::GameObject> goRef(go);
   vn::Ref<SoundController> self(this);
-  vn::Tweens::DelayedCall(t, [self, sourceRef, goRef, t] {
+  Tweens().DelayedCall(t, [self, sourceRef, goRef, t] {
     SoundController* controller = self.Get();
     vn::AudioSource* s = sourceRef.Get();
     if (!controller || !s) return;
-    vn::Tweens::Value(s->volume, 0, t, [sourceRef](float v) {
+    controller->Tweens().Value(s->volume, 0, t, [sourceRef](float v) {
       if (vn::AudioSource* src = sourceRef.Get()) src->volume = v;
     }).SetEase(vn::Ease::Linear).SetTag(controller).OnComplete([goRef] {
       if (vn::GameObject* g = goRef.Get()) vn::Destroy(g);
@@ -94,7 +94,7 @@ void SoundController::PlayOnBeat(int beatID) {
   if (beatID < 1 || beatID > static_cast<int>(listAudioBeat.size())) return;
   vn::Ref<vn::AudioSource> source = listAudioBeat[beatID - 1];
   if (!source) return;
-  vn::Tweens::Value(0, 1, 0.2f, [source](float v) {
+  Tweens().Value(0, 1, 0.2f, [source](float v) {
     if (vn::AudioSource* s = source.Get()) s->volume = v;
   }).SetTag(this);
 }
@@ -111,7 +111,7 @@ void SoundController::StopAllBeat() {
     vn::Ref<vn::AudioSource> sourceRef(source);
     stoppingBeats_.push_back(childRef);
     // From the current volume: a second stop during a fade carries on from where the first one got to.
-    vn::Tweens::Value(source->volume, 0, 0.2f, [sourceRef](float v) {
+    Tweens().Value(source->volume, 0, 0.2f, [sourceRef](float v) {
       if (vn::AudioSource* s = sourceRef.Get()) s->volume = v;
     }).SetTag(this).OnComplete([self, childRef] {
       if (SoundController* controller = self.Get()) {
@@ -144,14 +144,14 @@ void SoundController::StopMusicBG() {
   if (!bg) return;
   vn::Ref<vn::AudioSource> bgRef(bg);
   vn::Ref<SoundController> self(this);
-  vn::Tweens::Value(bg->volume, 0, 0.2f, [bgRef](float v) {
+  Tweens().Value(bg->volume, 0, 0.2f, [bgRef](float v) {
     if (vn::AudioSource* s = bgRef.Get()) s->volume = v;
   }).SetTag(this).OnComplete([self, bgRef] {
     SoundController* controller = self.Get();
     if (!controller) return;
     controller->listMusicActive.clear();
     if (vn::AudioSource* s = bgRef.Get()) vn::Destroy(s->gameObject());
-    vn::Tweens::Kill(controller);
+    controller->Tweens().Kill(controller);
     // The kill also took the fades of a StopAllBeat still running (a loss stops both at once); finish
     // those here, or the song would go on looping at whatever volume the fade had reached.
     controller->FinishStoppingBeats();

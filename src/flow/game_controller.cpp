@@ -138,7 +138,7 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-  vn::Tweens::Kill(this);
+  Tweens().Kill(this);
   if (gInstance.Get() == this) gInstance.Reset();
   ILevelHost::Unregister(this);
 }
@@ -159,16 +159,16 @@ void GameController::HideLogo() {
 void GameController::OnCustomStart() {
   static std::mt19937 random{std::random_device{}()};
   const int to = std::uniform_int_distribution<int>(95, 99)(random);
-  vn::Tweens::Value(0, static_cast<float>(to), 2.0f,
+  Tweens().Value(0, static_cast<float>(to), 2.0f,
                     [this](float value) {
                       if (LoadingController* screen = loading.Get()) screen->UpdatePercent(static_cast<int>(value));
                     })
       .SetTag(this)
       .OnComplete([this] {
-        vn::Tweens::DelayedCall(1.0f, [this] {
+        Tweens().DelayedCall(1.0f, [this] {
           SetObjectActive(trsLogo, false);
           SetObjectActive(trsLoading, false);
-          if (vn::FrameLoop* loop = vn::FrameLoop::Current()) loop->time().targetFrameRate = 60;
+          if (vn::FrameLoop* loop = Loop()) loop->time().targetFrameRate = 60;
           ShowUIMainMenu();
           UpdateShowStar();
           if (UIMainMenuController* menu = uIMainMenu.Get()) menu->UpdateLevels();
@@ -208,7 +208,7 @@ void GameController::AfterSignIn(bool success, bool catalogueAtOnce) {
     LoadMS(ConfigVariables::MAX_LEVEL + 1, true);
   };
   if (catalogueAtOnce) requestCatalogue();
-  else vn::Tweens::DelayedCall(1.0f, requestCatalogue, true).SetTag(this);
+  else Tweens().DelayedCall(1.0f, requestCatalogue, true).SetTag(this);
 }
 
 void GameController::ReInit() {
@@ -235,7 +235,7 @@ void GameController::OnApplicationPause(bool paused) {
       // The shop has not built its tiles: the gift still belongs to the player.
       cache->UserData().IdSkinsUnlock().push_back(kRateGiftSkin);
     }
-    vn::Tweens::DelayedCall(
+    Tweens().DelayedCall(
         0.15f,
         [this] {
           if (AvConfigManager::S_ItemShopConfig) ShowPopupUnlockSkin(AvConfigManager::S_ItemShopConfig->GetItem(kRateGiftSkin));
@@ -245,7 +245,7 @@ void GameController::OnApplicationPause(bool paused) {
   }
   if (stageActiveLeaderBoard == 1) {
     stageActiveLeaderBoard = 0;
-    vn::Tweens::DelayedCall(0.15f, [this] { ReInit(); }, true).SetTag(this);
+    Tweens().DelayedCall(0.15f, [this] { ReInit(); }, true).SetTag(this);
   }
 }
 
@@ -521,7 +521,7 @@ void GameController::GotoBattleGame() {
   }
   if (SoundController* sound = SoundController::Instance()) sound->StopAllBeat();
   const int level = currentLevel;
-  pendingBuild_ = vn::Tweens::DelayedCall(kBuildDelay, [this, level] { BuildBattleLevel(level); }, true).SetTag(this);
+  pendingBuild_ = Tweens().DelayedCall(kBuildDelay, [this, level] { BuildBattleLevel(level); }, true).SetTag(this);
 }
 
 void GameController::BuildBattleLevel(int level) {

@@ -36,7 +36,7 @@ void AutoRotate::UpdateThis() {
 void AutoRotate::UpdateManual(float /*value*/) {}
 
 void AutoRotate::Update() {
-  x -= vn::Time::deltaTime() * speedMove;
+  x -= Time().deltaTime * speedMove;
   transform().SetLocalRotation(vn::Quat::Euler(0, 0, x));
   if (vn::GameObject* icon = gameObject()->GetChild(0))
     icon->transform.SetRotation(vn::Quat::Euler(0, 0, isAuto ? 0.0f : 45.0f));

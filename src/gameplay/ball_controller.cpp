@@ -14,6 +14,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
 #include "platform/spline/curve_math.h"
 #include "platform/spline/spline_curve.h"
 #include "platform/spline/translate_cursor.h"
@@ -53,14 +54,14 @@ void BallController::Awake() {
   trsAv = gameObject()->GetChild(0);
   fxMoving = GetComponentInChildren<vn::ParticleSystem>(true);
   HideFXMoving();
-  vn::Tweens::DelayedCall(0.2f, [self = vn::Ref<BallController>(this)] {
+  Tweens().DelayedCall(0.2f, [self = vn::Ref<BallController>(this)] {
     if (BallController* b = self.Get()) b->ShowFXMoving();
   }).SetTag(this);
 }
 
 void BallController::OnDestroy() {
   twMainMove.Kill();
-  vn::Tweens::Kill(this);
+  Tweens().Kill(this);
 }
 
 void BallController::ShowFXMoving() {
@@ -144,7 +145,7 @@ void BallController::OnCustomStart() {
 }
 
 void BallController::BallLastEndGame() {
-  vn::Tweens::DelayedCall(ConfigVariables::TIME_DEYLAY_COUNT_WIN, [self = vn::Ref<BallController>(this)] {
+  Tweens().DelayedCall(ConfigVariables::TIME_DEYLAY_COUNT_WIN, [self = vn::Ref<BallController>(this)] {
     BallController* b = self.Get();
     if (!b || !b->isBallLast) return;
     ILevelHost* game = Game();
@@ -239,7 +240,7 @@ void BallController::MoveStep_V1() {
   vn::Ref<vn::TranslateCursor> cursorRef(cursor);
   const float from = LineAccess::Distance(cursor);
   const float to = steps[std::clamp<int32_t>(nextStep, 0, static_cast<int32_t>(steps.size()) - 1)];
-  twMainMove = vn::Tweens::Value(from, to, moveTime, [cursorRef](float x) {
+  twMainMove = Tweens().Value(from, to, moveTime, [cursorRef](float x) {
     if (vn::TranslateCursor* c = cursorRef.Get()) LineAccess::SetDistance(c, x);
   });
   WithEase(twMainMove, curve).SetTag(this).OnComplete([self] {
@@ -266,19 +267,19 @@ void BallController::MoveStep_V2() {
   isDoneScale = false;
 
   vn::Ref<BallController> self(this);
-  vn::Tweens::Value(0, lenghtScaleHeadWorm, 0.8f, [self](float h) {
+  Tweens().Value(0, lenghtScaleHeadWorm, 0.8f, [self](float h) {
     if (BallController* b = self.Get()) b->StretchHead(h);
   }).SetEase(vn::Ease::Linear).SetTag(this).OnComplete([self] {
     if (BallController* b = self.Get()) b->isDoneScale = true;
   });
 
-  vn::Tweens::DelayedCall(0.2f, [self] {
+  Tweens().DelayedCall(0.2f, [self] {
     BallController* b = self.Get();
     vn::TranslateCursor* cursor = b ? b->bGTranslate.Get() : nullptr;
     if (!cursor || b->steps.empty()) return;
     const float from = LineAccess::Distance(cursor);
     const float to = b->steps[std::clamp<int32_t>(b->nextStep, 0, static_cast<int32_t>(b->steps.size()) - 1)];
-    vn::Tween step = vn::Tweens::Value(from, to, b->moveTime, [self](float x) {
+    vn::Tween step = b->Tweens().Value(from, to, b->moveTime, [self](float x) {
       BallController* bb = self.Get();
       vn::TranslateCursor* c = bb ? bb->bGTranslate.Get() : nullptr;
       if (!c) return;
@@ -305,7 +306,7 @@ void BallController::CreateMainWorm() {
   startDistance_ = cursor ? LineAccess::Distance(cursor) : 0;
   createS_ = -disPerMain * static_cast<float>(lenghtMainWorm / 2);
   vn::Ref<BallController> self(this);
-  vn::Tweens::Value(0, 1, moveTime / 6.0f, [self](float) {
+  Tweens().Value(0, 1, moveTime / 6.0f, [self](float) {
     BallController* b = self.Get();
     if (!b || !b->isCreate) return;
     if (vn::LineRenderer* body = b->mainRenderer.Get()) {
@@ -376,11 +377,11 @@ void BallController::OnDrop() {
     vn::GameObject* go = gameObject();
     const float y = go->transform.LocalPosition().y + 0.8f;
     std::uniform_real_distribution<float> offset(-1.5f, 1.5f);
-    vn::TweenEngine* engine = vn::TweenEngine::Current();
+    vn::TweenEngine* engine = scene() ? scene()->tweens() : nullptr;
     const float dx = engine ? offset(engine->random()) : 0.0f;
-    vn::Tweens::LocalMoveY(go, y, 0.25f).SetEase(vn::Ease::InBounce).SetTag(this);
+    Tweens().LocalMoveY(go, y, 0.25f).SetEase(vn::Ease::InBounce).SetTag(this);
     vn::Ref<BallController> self(this);
-    vn::Tweens::LocalMoveX(go, go->transform.LocalPosition().x + dx, 0.25f)
+    Tweens().LocalMoveX(go, go->transform.LocalPosition().x + dx, 0.25f)
         .SetEase(vn::Ease::Linear)
         .SetTag(this)
         .OnComplete([self] {

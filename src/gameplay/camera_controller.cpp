@@ -21,14 +21,14 @@ void CameraController::Awake() {
 void CameraController::Start() { posDefault = transform().LocalPosition(); }
 
 void CameraController::OnDestroy() {
-  vn::Tweens::Kill(this);
+  Tweens().Kill(this);
   if (gInstance.Get() == this) gInstance.Reset();
 }
 
 void CameraController::Shake() {
   if (vn::Preferences::Instance().GetInt(ConfigVariables::SETTING_VIBRATION, 1) <= 0) return;
   vn::Ref<CameraController> self(this);
-  vn::Tweens::ShakePosition(gameObject(), 0.4f, 1.0f, 10, 45, false, true).SetTag(this).OnComplete([self] {
+  Tweens().ShakePosition(gameObject(), 0.4f, 1.0f, 10, 45, false, true).SetTag(this).OnComplete([self] {
     if (CameraController* camera = self.Get()) camera->transform().SetLocalPosition(camera->posDefault);
   });
 }

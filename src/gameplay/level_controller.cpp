@@ -19,7 +19,7 @@
 #include "platform/scene/scene.h"
 #include "platform/spline/rotate_cursor.h"
 #include "platform/spline/translate_cursor.h"
-#include "platform/tween/tween_engine.h"
+#include "platform/tween/tweens.h"
 
 void LevelController::Reflect(vn::FieldTable<LevelController>& f) {
   f.Field("isLevelHint", &LevelController::isLevelHint)
@@ -560,9 +560,9 @@ void LevelController::SynchronizeBall() {
 }
 
 void LevelController::Update() {
-  if (vn::Input::GetKeyDown(vn::KeyCode::Space)) StopCountWin();
+  if (Input().IsKeyDown(vn::KeyCode::Space)) StopCountWin();
 }
 
 void LevelController::OnDestroy() {
-  if (auto* tweens = vn::TweenEngine::Current()) tweens->Kill(this);
+  Tweens().Kill(this);
 }

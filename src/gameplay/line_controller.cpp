@@ -17,14 +17,14 @@ void LineController::Start() {
 void LineController::StartRotate() {
   if (!hasRotateData || !(lineRotateData.rotateTime > 0)) return;
   spinning_ = true;
-  spinStart_ = vn::Time::time();
+  spinStart_ = Time().time;
   baseRotation_ = transform().LocalRotation();
 }
 
 void LineController::Update() {
   if (!spinning_) return;
   const double period = lineRotateData.rotateTime;
-  const double phase = std::fmod(vn::Time::time() - spinStart_, period) / period;
+  const double phase = std::fmod(Time().time - spinStart_, period) / period;
   const float angle = static_cast<float>((lineRotateData.isRight ? -360.0 : 360.0) * phase);
   transform().SetLocalRotation((baseRotation_ * vn::Quat::Euler(0, 0, angle)).Normalized());
 }

@@ -81,7 +81,7 @@ void AdsManager::RewardedVideoAvailabilityChanged(bool available) {
 
 void AdsManager::Later(std::function<void()> action) {
   if (!action) return;
-  if (vn::FrameLoop* loop = vn::FrameLoop::Current()) {
+  if (vn::FrameLoop* loop = Loop()) {
     loop->mainThread().Post(std::move(action));
     return;
   }

@@ -16,7 +16,7 @@ FacebookManager::FacebookManager(const FacebookManager& other) : SingletonMonoAw
 bool FacebookManager::isLogin() const { return network_ && network_->IsLoggedIn(); }
 
 void FacebookManager::OnAwake() {
-  vn::FrameLoop* loop = vn::FrameLoop::Current();
+  vn::FrameLoop* loop = Loop();
   if (!loop) {
     vn::Log::Error("FacebookManager: no frame loop to start the social network on; it stays off");
     return;

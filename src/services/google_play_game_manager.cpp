@@ -21,7 +21,7 @@ GooglePlayGameManager::GooglePlayGameManager(const GooglePlayGameManager& other)
     : SingletonMonoAwake<GooglePlayGameManager>(other) {}
 
 void GooglePlayGameManager::OnAwake() {
-  vn::FrameLoop* loop = vn::FrameLoop::Current();
+  vn::FrameLoop* loop = Loop();
   if (!loop) {
     vn::Log::Error("GooglePlayGameManager: no frame loop to deliver sign-in results on; sign-ins will fail");
     return;
@@ -75,7 +75,7 @@ void GooglePlayGameManager::Activate(std::function<void(bool)> callback) {
   } catch (const std::exception& e) {
     // A sign-in that cannot start ends like a failed one, and its caller still hears of it on a later frame.
     std::string line = std::string("Authenticate - false catch ") + vn::QuoteForLog(e.what());
-    if (vn::FrameLoop* loop = vn::FrameLoop::Current()) loop->mainThread().Post([failed, line] { failed(line); });
+    if (vn::FrameLoop* loop = Loop()) loop->mainThread().Post([failed, line] { failed(line); });
     else failed(line);
   }
 }

@@ -94,7 +94,7 @@ void TrackingHelper::Start() {
 
 void TrackingHelper::Update() {
   if (!doneInit) return;
-  const float dt = vn::Time::deltaTime();
+  const float dt = Time().deltaTime;
   session_time_float += dt;
   userJourneySum.session_time_sum += dt;
 }

@@ -50,7 +50,7 @@ void TrackingLog::OnAwake() {
   if (!trackingHelper) trackingHelper = gameObject()->GetComponent<TrackingHelper>();
   const std::string url =
       vn::Settings::Instance().GetString("ANALYTICS_URL", std::string(FILE_SCHEME) + vn::PersistentData::Path() + "/AnalyticsEvents.jsonl");
-  vn::FrameLoop* loop = vn::FrameLoop::Current();
+  vn::FrameLoop* loop = Loop();
   if (!loop) {
     vn::Log::Error("TrackingLog: no frame loop to deliver the analytics check on; analytics stay off");
   } else if (url.rfind(FILE_SCHEME, 0) == 0) {
@@ -76,7 +76,7 @@ void TrackingLog::Start() {
     log->StartCoroutine(log->Delay(0.5f, [self] {
       if (TrackingLog* l = self.Get()) {
         l->DoneInit = true;
-        l->doneInitFrame_ = vn::Time::frameCount();
+        l->doneInitFrame_ = l->Time().frameCount;
       }
     }));
   };
@@ -117,7 +117,7 @@ void TrackingLog::Flush() {
                                              CurrentGameScreenName(), "game_time", helper->game_time});
       front.withSessionInfo = false;
     }
-    if (!DoneInit || vn::Time::frameCount() <= doneInitFrame_) return;
+    if (!DoneInit || Time().frameCount <= doneInitFrame_) return;
     if (analyticsReady && analytics_) {
       vn::IAnalyticsService::Parameters params;
       // Pairs only: an odd trailing entry has no value and is left out.

@@ -6,8 +6,8 @@
 
 void BackKey::Poll(vn::Behaviour& owner, bool& isCanBack, const std::function<void()>& resetCanBack,
                    const std::function<void()>& eventBack) {
-  if (!isCanBack || !vn::Input::GetKey(vn::KeyCode::Escape)) return;
+  if (!isCanBack || !owner.Input().IsKeyHeld(vn::KeyCode::Escape)) return;
   isCanBack = false;
-  vn::Tweens::DelayedCall(REARM_SECONDS, resetCanBack).SetTag(&owner);
+  owner.Tweens().DelayedCall(REARM_SECONDS, resetCanBack).SetTag(&owner);
   eventBack();
 }

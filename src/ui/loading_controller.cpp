@@ -133,7 +133,7 @@ void LoadingController::LoadMusicPack(const std::vector<std::string>& musicPackN
   isMusicPackDownDone = false;
   if (loading) loading();
   cachPercent = -1;
-  vn::Tweens::DelayedCall(kWatchDelay, [self = vn::Ref<LoadingController>(this), serial = batch->serial] {
+  Tweens().DelayedCall(kWatchDelay, [self = vn::Ref<LoadingController>(this), serial = batch->serial] {
     if (LoadingController* screen = self.Get()) screen->StartWatch(serial);
   }, true).SetTag(this);
 
@@ -207,7 +207,7 @@ vn::Routine LoadingController::WaitingInternet() {
   isPopupContinueShow = false;
   float timer = 0;
   while (!isMusicPackDownDone) {
-    timer += vn::Time::deltaTime();
+    timer += Time().deltaTime;
     // Judged by the best progress of the batch: a pack that has just started reports 0 while others move.
     if (timer > kNoProgressSeconds && cachPercent <= 0) {
       ShowDownloadFailed();

@@ -39,11 +39,11 @@ void swipe::OnEnable() {
     return;
   }
   vn::Log::Error("swipe last");
-  vn::Tweens::DelayedCall(FOCUS_DELAY, [this] { FocusCurrentWorld(false); }, true).SetTag(this);
+  Tweens().DelayedCall(FOCUS_DELAY, [this] { FocusCurrentWorld(false); }, true).SetTag(this);
 }
 
 void swipe::MoveToLvel() {
-  vn::Tweens::DelayedCall(FOCUS_DELAY, [this] { FocusCurrentWorld(true); }, true).SetTag(this);
+  Tweens().DelayedCall(FOCUS_DELAY, [this] { FocusCurrentWorld(true); }, true).SetTag(this);
 }
 
 void swipe::FocusCurrentWorld(bool logPosition) {
@@ -90,13 +90,13 @@ void swipe::MoveTo(EDir dir) {
   target = std::clamp(target, 0, static_cast<int>(pos.size()) - 1);
   scrolling = true;
   const float goal = pos[static_cast<size_t>(target)];
-  vn::Tweens::Value(ScrollValue(), goal, PAGE_SECONDS, [this](float v) { SetScrollValue(v); })
+  Tweens().Value(ScrollValue(), goal, PAGE_SECONDS, [this](float v) { SetScrollValue(v); })
       .SetEase(vn::Ease::OutCubic)
       .SetTag(this)
       .OnComplete([this, goal, target] {
         scroll_pos = goal;
         if (GameController* gc = GameController::Instance()) gc->SetCurrentWorld(target);
-        vn::Tweens::DelayedCall(RESET_SCROLL_SECONDS, [this] { ResetScroll(); }).SetTag(this);
+        Tweens().DelayedCall(RESET_SCROLL_SECONDS, [this] { ResetScroll(); }).SetTag(this);
       });
 }
 
@@ -124,7 +124,7 @@ void swipe::GecisiDuzenle(float distance, const std::vector<float>& positions, v
   for (float page : positions) {
     if (scroll_pos < page + distance / 2 && scroll_pos > page - distance / 2 &&
         btnNumber < static_cast<int>(positions.size()))
-      SetScrollValue(vn::Lerp(ScrollValue(), positions[static_cast<size_t>(btnNumber)], vn::Time::deltaTime()));
+      SetScrollValue(vn::Lerp(ScrollValue(), positions[static_cast<size_t>(btnNumber)], Time().deltaTime));
   }
   if (btn) btn->gameObject()->name = ".";
 }
@@ -135,7 +135,7 @@ void swipe::Update() {
   const float distance = 1.0f / static_cast<float>(pos.size() - 1);
   if (runIt) {
     GecisiDuzenle(distance, pos, takeTheBtn.Get());
-    time += vn::Time::deltaTime();
+    time += Time().deltaTime;
     if (time > MARK_WINDOW_SECONDS) {
       time = 0;
       runIt = false;
@@ -143,12 +143,12 @@ void swipe::Update() {
   }
   if (scrolling) return;
   const float value = ScrollValue();
-  if (vn::Input::GetMouseButtonDown(0)) begin = value >= 1 ? pos.back() : value;
-  if (vn::Input::GetMouseButtonUp(0)) {
+  if (Input().IsButtonDown(0)) begin = value >= 1 ? pos.back() : value;
+  if (Input().IsButtonUp(0)) {
     if (value - begin > 0) MoveTo(EDir::RIGHT);
     else if (value - begin < 0) MoveTo(EDir::LEFT);
   }
-  if (vn::Input::GetMouseButton(0)) {
+  if (Input().IsButtonHeld(0)) {
     scroll_pos = value;
     return;
   }

@@ -66,7 +66,7 @@ void UIBattleGameController::Hide() {
 void UIBattleGameController::OnEnable() { UpdateStageSkill(); }
 
 void UIBattleGameController::FixedUpdate() {
-  const float step = vn::Time::fixedDeltaTime();
+  const float step = Time().fixedDeltaTime;
   countTutorial_3 += step;
   timerTap += step;
   if (countTutorial_3 >= TIME_COUNT_HIDE_TUTORIAL_3 && allowShowTutorial) E::SetShown(txtTutorial_3, true);
@@ -198,7 +198,7 @@ void UIBattleGameController::OnClickBtnRetry() {
   // A second press while the level restarts would start it twice.
   E::SetInteractable(btnRetry, false);
   vn::Ref<vn::ui::Button> retry = btnRetry;
-  vn::Tweens::DelayedCall(ConfigVariables::DELAY_TIME_RETRY_BACK, [retry] { E::SetInteractable(retry, true); })
+  Tweens().DelayedCall(ConfigVariables::DELAY_TIME_RETRY_BACK, [retry] { E::SetInteractable(retry, true); })
       .SetTag(this);
   HideTimeCounter();
   ShowButtons();

@@ -20,7 +20,7 @@ void UICreditController::OnEnable() {
   isShow = true;
   vn::GameObject* board = trsContent.Get();
   if (!board) return;
-  vn::Tweens::LocalMoveY(board, SCROLL_END_Y, durationMoveY)
+  Tweens().LocalMoveY(board, SCROLL_END_Y, durationMoveY)
       .SetEase(vn::Ease::Linear)
       .SetDelay(SCROLL_DELAY)
       .SetTag(this);
@@ -28,9 +28,9 @@ void UICreditController::OnEnable() {
 
 void UICreditController::OnDisable() {
   isShow = false;
-  vn::Tweens::Kill(this);
+  Tweens().Kill(this);
   if (vn::GameObject* board = trsContent.Get()) {
-    vn::Tweens::Kill(board);
+    Tweens().Kill(board);
     board->transform.SetLocalPosition(posDefault);
   }
 }

@@ -21,7 +21,7 @@ void UIPopupBase::Show() {
 void UIPopupBase::SlideTitleIn() {
   if (!txtTitle) return;
   vn::Ref<vn::ui::Text> title = txtTitle;
-  vn::Tweens::Value(POS_Y_BEGIN, POS_Y_SHOW, TIME_MOVE, [title](float y) {
+  Tweens().Value(POS_Y_BEGIN, POS_Y_SHOW, TIME_MOVE, [title](float y) {
     if (vn::ui::Text* text = title.Get()) {
       const vn::Vec3 p = text->transform().LocalPosition();
       text->transform().SetLocalPosition({p.x, y, p.z});
@@ -42,4 +42,4 @@ void UIPopupBase::Update() {
   BackKey::Poll(*this, isCanBack, [this] { ResetCanBack(); }, [this] { EventBack(); });
 }
 
-void UIPopupBase::OnDestroy() { vn::Tweens::Kill(this); }
+void UIPopupBase::OnDestroy() { Tweens().Kill(this); }

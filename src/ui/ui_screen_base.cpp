@@ -25,4 +25,4 @@ void UIScreenBase::Update() {
   BackKey::Poll(*this, isCanBack, [this] { ResetCanBack(); }, [this] { EventBack(); });
 }
 
-void UIScreenBase::OnDestroy() { vn::Tweens::Kill(this); }
+void UIScreenBase::OnDestroy() { Tweens().Kill(this); }

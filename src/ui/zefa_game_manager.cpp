@@ -23,7 +23,7 @@ void ZefaGameManager::OnStart() { InitAssetBundleManager(); }
 
 void ZefaGameManager::InitAssetBundleManager() {
   vn::Log::Info("Init Assetbundle");
-  vn::FrameLoop* loop = vn::FrameLoop::Current();
+  vn::FrameLoop* loop = Loop();
   if (!loop) {
     vn::Log::Error("ZefaGameManager: no frame loop to deliver asset bundles on");
     return;
@@ -41,7 +41,7 @@ void ZefaGameManager::OnAssetBundleManagerInitialized(bool success) {
   IsInit = success;
   onAssetbundleLoaded.Invoke(this, success);
   if (success) return;
-  vn::Tweens::DelayedCall(kRetryInitSeconds, [self = vn::Ref<ZefaGameManager>(this)] {
+  Tweens().DelayedCall(kRetryInitSeconds, [self = vn::Ref<ZefaGameManager>(this)] {
     if (ZefaGameManager* manager = self.Get()) manager->InitAssetBundleManager();
   }).SetTag(this);  // dies with this component
 }

@@ -6,20 +6,26 @@
 #include <cstdlib>
 #include <string>
 
+#include "flow/game_components.h"
 #include "fuzz_check.h"
 #include "config/m_cache_data.h"
 #include "gameplay/level_template_file.h"
 #include "platform/core/log.h"
+#include "platform/engine/platform_components.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/prefab.h"
 
 using vnfuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Bad input logs on every run; a level above Error keeps the console for the fuzzer's own output.
-  static const bool quiet =
-      (vn::Log::SetConsoleLevel(static_cast<vn::LogLevel>(static_cast<int>(vn::LogLevel::Error) + 1)), true);
-  (void)quiet;
+  static const bool ready = [] {
+    // Bad input logs on every run; a level above Error keeps the console for the fuzzer's own output.
+    vn::Log::SetConsoleLevel(static_cast<vn::LogLevel>(static_cast<int>(vn::LogLevel::Error) + 1));
+    vn::RegisterPlatformComponents();
+    RegisterGameComponents();
+    return true;
+  }();
+  (void)ready;
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   MCacheData registry;  // each input starts from nothing

@@ -161,11 +161,9 @@ TEST_F(TurnEngineTest, SpaceKeyStopsTheCountdownAtItsNextTick) {
   Tap();
   RunFor(1.2);
   ASSERT_TRUE(level->isCountingDownToWin);
-  vn::Input keys;
-  vn::Input::SetCurrent(&keys);
-  keys.InjectKey(vn::KeyCode::Space, true);
+  systems.input().InjectKey(vn::KeyCode::Space, true);
   Frame();
-  vn::Input::SetCurrent(nullptr);
+  systems.input().BeginFrame();  // the press was that frame's only
   EXPECT_FALSE(level->isFullBall);
   RunFor(1.0);
   EXPECT_FALSE(level->isCountingDownToWin);

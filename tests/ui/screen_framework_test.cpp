@@ -25,7 +25,7 @@ class RecordingScreen : public UIScreenBase {
   void OnCustomStart() override { ++starts; }
 
  protected:
-  void EventBack() override { backs.push_back(vn::Time::time()); }
+  void EventBack() override { backs.push_back(Time().time); }
 };
 void RecordingScreen::Reflect(vn::FieldTable<RecordingScreen>&) {}
 VN_DEFINE_COMPONENT(RecordingScreen)

@@ -16,7 +16,7 @@ namespace vntest {
 class UiTest : public EngineTest {
  protected:
   std::unique_ptr<vn::TweenEngine> tweens;
-  vn::Input input;
+  vn::Input& input = systems.input();
   GameController* controller = nullptr;
   std::string prefsFile;
 
@@ -27,11 +27,9 @@ class UiTest : public EngineTest {
     std::remove(prefsFile.c_str());
     vn::Preferences::Instance().Open(prefsFile);
     tweens = std::make_unique<vn::TweenEngine>(loop);
-    vn::Input::SetCurrent(&input);
     controller = scene.CreateObject("GameController")->AddComponent<GameController>();
   }
   void TearDown() override {
-    vn::Input::SetCurrent(nullptr);
     for (const auto& root : scene.roots()) scene.Destroy(root.get());
     scene.FlushDestroyed();
     tweens.reset();

@@ -36,8 +36,4 @@ void AudioClipLoader::RegisterLoaders(ResourceStore& store) {
   store.RegisterLoader("audio", EXTENSIONS, ResourceStore::ContextLoader(LoadFromContext));
 }
 
-namespace {
-const bool registered = (AudioClipLoader::RegisterLoaders(), true);
-}
-
 }  // namespace vn

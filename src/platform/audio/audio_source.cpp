@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
 
 namespace vn {
 
@@ -30,9 +31,14 @@ AudioSource::AudioSource(const AudioSource& other)
 
 AudioSource::~AudioSource() { Release(); }
 
+AudioSystem* AudioSource::System() const {
+  Scene* s = scene();
+  return s ? s->audio() : nullptr;
+}
+
 AudioMixer* AudioSource::VoiceMixer() const {
   if (voice_.IsNull()) return nullptr;
-  AudioSystem* system = AudioSystem::Current();
+  AudioSystem* system = System();
   return system && system->serial() == systemSerial_ ? &system->mixer() : nullptr;
 }
 
@@ -44,7 +50,7 @@ float AudioSource::EffectiveVolume() const {
 void AudioSource::Release() {
   if (AudioMixer* mixer = VoiceMixer()) {
     mixer->Stop(voice_);
-    AudioSystem::Current()->Untrack(this);
+    System()->Untrack(this);
   }
   voice_ = {};
 }
@@ -58,8 +64,8 @@ void AudioSource::Play() {
     Log::Warning(DebugName() + ": Play without a clip");
     return;
   }
-  AudioSystem* system = AudioSystem::Current();
-  if (!system) return;  // no audio in this run
+  AudioSystem* system = System();
+  if (!system) return;  // no audio in this game
   Release();
   sentVolume_ = EffectiveVolume();
   sentLoop_ = loop;

@@ -50,6 +50,7 @@ class AudioSource : public Behaviour {
 
  private:
   /// The mixer that holds this source's voice, or null when there is no voice (or its system is gone).
+  AudioSystem* System() const;  // its game's
   AudioMixer* VoiceMixer() const;
   void Release();
   float EffectiveVolume() const;

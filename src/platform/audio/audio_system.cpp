@@ -6,21 +6,18 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/null_audio_output.h"
 #include "platform/core/log.h"
+#include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 
 namespace vn {
 
 namespace {
-AudioSystem*& CurrentSystem() {
-  static AudioSystem* current = nullptr;
-  return current;
-}
 std::atomic<uint64_t> nextSerial{1};
 }  // namespace
 
 AudioSystem::AudioSystem(FrameLoop& loop, std::unique_ptr<AudioOutput> output)
-    : loop_(loop), output_(std::move(output)), serial_(nextSerial++), previous_(CurrentSystem()) {
-  CurrentSystem() = this;
+    : loop_(loop), output_(std::move(output)), serial_(nextSerial++) {
+  loop_.scene().audio_ = this;
   if (output_) {
     outputStarted_ = output_->Start(mixer_);
     if (outputStarted_)
@@ -40,10 +37,8 @@ AudioSystem::AudioSystem(FrameLoop& loop, std::unique_ptr<AudioOutput> output)
 AudioSystem::~AudioSystem() {
   loop_.RemoveHook(hookId_);
   if (output_ && outputStarted_) output_->Stop();  // no callback may run into the mixer past this point
-  if (CurrentSystem() == this) CurrentSystem() = previous_;
+  if (loop_.scene().audio_ == this) loop_.scene().audio_ = nullptr;
 }
-
-AudioSystem* AudioSystem::Current() { return CurrentSystem(); }
 
 void AudioSystem::Track(AudioSource* source) {
   for (const auto& r : tracked_)

@@ -22,9 +22,6 @@ class AudioSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  /// The system of the running game (last constructed still alive), or null.
-  static AudioSystem* Current();
-
   AudioMixer& mixer() { return mixer_; }
   AudioOutput* output() const { return output_.get(); }
   /// False only when not even the silent output could start.
@@ -46,7 +43,6 @@ class AudioSystem {
   uint64_t serial_;
   int hookId_ = 0;
   std::vector<Ref<AudioSource>> tracked_;
-  AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace vn

@@ -5,6 +5,7 @@
 namespace vn {
 
 class DrawList;
+class IGlyphProvider;
 class Input;
 
 /// Where frames go and where input comes from: a window, an offscreen image, or nothing.
@@ -23,6 +24,8 @@ class IBackend {
   virtual void Present(const DrawList& list) = 0;
   /// A window runs on the wall clock; offscreen and headless runs advance simulated time as fast as they can.
   virtual bool IsRealTime() const { return false; }
+  /// The font the backend draws text with, which the game's text also measures with; null: none.
+  virtual IGlyphProvider* Glyphs() const { return nullptr; }
 
   /// Called from PollEvents when the app goes to the background (true) or comes back (false).
   std::function<void(bool paused)> onApplicationPause;

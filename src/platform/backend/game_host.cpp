@@ -9,9 +9,9 @@
 namespace vn {
 
 GameHost::GameHost(IBackend& backend, std::unique_ptr<AudioOutput> audioOutput) : backend_(backend) {
-  Input::SetCurrent(&input_);
   Camera::SetScreenSize(backend_.Width(), backend_.Height());
   systems_ = std::make_unique<GameSystems>(std::move(audioOutput));
+  systems_->SetGlyphs(backend_.Glyphs());
   backend_.onApplicationPause = [this](bool paused) { scene().BroadcastApplicationPause(paused); };
 }
 
@@ -19,7 +19,6 @@ GameHost::~GameHost() {
   SendQuit();
   backend_.onApplicationPause = nullptr;
   systems_.reset();
-  if (&Input::Current() == &input_) Input::SetCurrent(nullptr);
 }
 
 void GameHost::SendQuit() {
@@ -29,8 +28,8 @@ void GameHost::SendQuit() {
 }
 
 bool GameHost::Step(double seconds, bool present) {
-  input_.BeginFrame();
-  if (!backend_.PollEvents(input_)) quitRequested_ = true;
+  input().BeginFrame();
+  if (!backend_.PollEvents(input())) quitRequested_ = true;
   if (quitRequested_) {
     SendQuit();
     return false;

@@ -16,7 +16,7 @@ class IBackend;
 
 /// Drives one game's systems (scene, frame loop, tweens, physics, audio) through a backend, with the input and
 /// the draw list: in real time for a window, or in simulated time for headless and offscreen runs.
-/// Installs its input as Input::Current() while it lives. Main thread only.
+/// Main thread only.
 class GameHost {
  public:
   /// `audioOutput` null: no sound.
@@ -29,7 +29,7 @@ class GameHost {
   GameSystems& systems() { return *systems_; }
   Scene& scene() { return systems_->scene(); }
   FrameLoop& loop() { return systems_->loop(); }
-  Input& input() { return input_; }
+  Input& input() { return systems_->input(); }
   IBackend& backend() { return backend_; }
   DrawListBuilder& drawListBuilder() { return builder_; }
   const DrawList& drawList() const { return drawList_; }
@@ -55,8 +55,7 @@ class GameHost {
   void SendQuit();
 
   IBackend& backend_;
-  Input input_;
-  std::unique_ptr<GameSystems> systems_;  // freed in the destructor, while the input is still current
+  std::unique_ptr<GameSystems> systems_;
   DrawListBuilder builder_;
   DrawList drawList_;
   bool quitRequested_ = false;

@@ -13,13 +13,14 @@ class IGlyphProvider;
 /// Renders frames into an image in memory with the same rasterizer the window uses; needs no display.
 class OffscreenBackend : public IBackend {
  public:
-  /// Text uses `glyphs`, or IGlyphProvider::Current() when null.
+  /// Text uses `glyphs` (null: fixed advances, nothing drawn).
   OffscreenBackend(int width = 540, int height = 960, IGlyphProvider* glyphs = nullptr);
   std::string Name() const override { return "offscreen"; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   bool PollEvents(Input&) override { return true; }
   void Present(const DrawList& list) override;
+  IGlyphProvider* Glyphs() const override { return rasterizer_.glyphs(); }
 
   /// The last presented frame (empty before the first).
   const Texture& Frame() const { return frame_; }

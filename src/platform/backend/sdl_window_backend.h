@@ -52,6 +52,7 @@ class SdlWindowBackend : public IBackend {
 
  private:
   SdlWindowBackend(IGlyphProvider* glyphs) : rasterizer_(glyphs) {}
+  IGlyphProvider* Glyphs() const override { return rasterizer_.glyphs(); }
   void RefreshSize();
   void SetPaused(bool paused);
 

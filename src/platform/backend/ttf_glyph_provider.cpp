@@ -39,7 +39,6 @@ TtfGlyphProvider::TtfGlyphProvider(std::vector<std::string> fontFiles) {
 }
 
 TtfGlyphProvider::~TtfGlyphProvider() {
-  if (IGlyphProvider::Current() == this) IGlyphProvider::SetCurrent(nullptr);
   for (auto& [size, fonts] : fonts_)
     for (TTF_Font* f : fonts)
       if (f) TTF_CloseFont(f);

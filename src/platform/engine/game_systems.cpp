@@ -1,6 +1,7 @@
 #include "platform/engine/game_systems.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
@@ -9,7 +10,9 @@
 namespace vn {
 
 GameSystems::GameSystems(std::unique_ptr<AudioOutput> audioOutput, EParts parts) {
+  input_ = std::make_unique<Input>();
   scene_ = std::make_unique<Scene>();
+  scene_->input_ = input_.get();
   loop_ = std::make_unique<FrameLoop>(*scene_);
   if (parts == EParts::SCENE_AND_LOOP) return;
   tweens_ = std::make_unique<TweenEngine>(*loop_);
@@ -17,10 +20,11 @@ GameSystems::GameSystems(std::unique_ptr<AudioOutput> audioOutput, EParts parts)
   audio_ = std::make_unique<AudioSystem>(*loop_, std::move(audioOutput));
 }
 
+void GameSystems::SetGlyphs(IGlyphProvider* glyphs) { scene_->glyphs_ = glyphs; }
+
 GameSystems::~GameSystems() {
   scene_->Clear();
-  // Reverse order of construction: each system unhooks from the loop, and the "current" system of each kind
-  // falls back to the one that was current before.
+  // Reverse order of construction: each system unhooks from the loop and from the scene.
   audio_.reset();
   physics_.reset();
   tweens_.reset();

@@ -7,6 +7,8 @@ namespace vn {
 
 class AudioSystem;
 class FrameLoop;
+class IGlyphProvider;
+class Input;
 class Physics2D;
 class Scene;
 class TweenEngine;
@@ -26,13 +28,18 @@ class GameSystems {
   GameSystems& operator=(const GameSystems&) = delete;
 
   Scene& scene() { return *scene_; }
+  /// What the host feeds and the game's objects read; there with every part list.
+  Input& input() { return *input_; }
   FrameLoop& loop() { return *loop_; }
   /// Null with SCENE_AND_LOOP.
   TweenEngine* tweens() { return tweens_.get(); }
   Physics2D* physics() { return physics_.get(); }
   AudioSystem* audio() { return audio_.get(); }
+  /// The font its text measures with (the backend's); null: fixed advances. Not owned.
+  void SetGlyphs(IGlyphProvider* glyphs);
 
  private:
+  std::unique_ptr<Input> input_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
   std::unique_ptr<TweenEngine> tweens_;

@@ -4,22 +4,6 @@
 
 namespace vn {
 
-namespace {
-Input* installed = nullptr;
-}
-
-Input& Input::Current() {
-  static Input fallback;
-  return installed ? *installed : fallback;
-}
-
-void Input::SetCurrent(Input* input) { installed = input; }
-
-Touch Input::GetTouch(int index) {
-  const auto& t = Current().Touches();
-  return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
-}
-
 void Input::BeginFrame() {
   keysDown_.fill(false);
   keysUp_.fill(false);

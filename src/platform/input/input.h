@@ -17,32 +17,14 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-/// Keys, the pointer (mouse buttons 0 primary, 1 secondary, 2 middle) and touches of the current frame.
+/// Keys, the pointer (mouse buttons 0 primary, 1 secondary, 2 middle) and touches of the current frame, of
+/// one game (GameSystems owns it; a component reads its game's through Input()).
 /// The backend (or a test) calls BeginFrame() before feeding a frame's events; "down"/"up" flags then hold
 /// for that whole frame. A press and release within one frame reads as both down and up. Touch finger 0
 /// also drives pointer button 0, so taps and clicks read the same. Main thread only.
 class Input {
  public:
   static constexpr int BUTTON_COUNT = 3;
-
-  /// The instance the static accessors read: one installed with SetCurrent, else a process-wide default.
-  static Input& Current();
-  static void SetCurrent(Input* input);  ///< null restores the default
-
-  // Game-code accessors on the current instance.
-  static bool GetKeyDown(KeyCode key) { return Current().IsKeyDown(key); }
-  static bool GetKey(KeyCode key) { return Current().IsKeyHeld(key); }
-  static bool GetKeyUp(KeyCode key) { return Current().IsKeyUp(key); }
-  static bool GetMouseButtonDown(int button) { return Current().IsButtonDown(button); }
-  static bool GetMouseButton(int button) { return Current().IsButtonHeld(button); }
-  static bool GetMouseButtonUp(int button) { return Current().IsButtonUp(button); }
-  static Vec2 mousePosition() { return Current().PointerPosition(); }
-  static Vec2 mouseScrollDelta() { return Current().ScrollDelta(); }
-  static int touchCount() { return static_cast<int>(Current().Touches().size()); }
-  static Touch GetTouch(int index);
-  static bool anyKeyDown() { return Current().AnyKeyDown(); }
-  /// Text typed this frame (UTF-8).
-  static const std::string& inputString() { return Current().TypedText(); }
 
   // Feeding.
   void BeginFrame();

@@ -15,26 +15,20 @@
 namespace vn {
 
 namespace {
-Physics2D*& CurrentWorld() {
-  static Physics2D* current = nullptr;
-  return current;
-}
 bool PairLess(uint64_t aLow, uint64_t aHigh, uint64_t bLow, uint64_t bHigh) {
   return aLow != bLow ? aLow < bLow : aHigh < bHigh;
 }
 }  // namespace
 
-Physics2D::Physics2D(FrameLoop& loop) : loop_(loop), outer_(CurrentWorld()) {
-  CurrentWorld() = this;
+Physics2D::Physics2D(FrameLoop& loop) : loop_(loop) {
+  loop_.scene().physics_ = this;
   hookId_ = loop_.AddHook(FrameLoop::Phase::AfterFixedUpdate, [this] { Step(loop_.time().fixedDeltaTime); });
 }
 
 Physics2D::~Physics2D() {
   loop_.RemoveHook(hookId_);
-  if (CurrentWorld() == this) CurrentWorld() = outer_;
+  if (loop_.scene().physics_ == this) loop_.scene().physics_ = nullptr;
 }
-
-Physics2D* Physics2D::Current() { return CurrentWorld(); }
 
 bool Physics2D::WouldTouch(const Collider2D& a, const Collider2D& b) const {
   if (&a == &b || !a.IsActiveAndEnabled() || !b.IsActiveAndEnabled()) return false;

@@ -28,9 +28,6 @@ class Physics2D {
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
 
-  /// The world of the running game (last constructed still alive), or null.
-  static Physics2D* Current();
-
   Vec2 gravity{0, -9.81f};
 
   LayerCollisionMatrix& layerCollisions() { return layers_; }
@@ -89,7 +86,6 @@ class Physics2D {
   std::vector<Pair> begins_;
   std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> events_;  // Step's, kept for its capacity
   std::vector<Ref<Behaviour>> receivers_;                           // Deliver's, likewise
-  Physics2D* outer_ = nullptr;
 };
 
 }  // namespace vn

@@ -13,8 +13,9 @@ struct GlyphBitmap {
   std::vector<uint8_t> coverage;  ///< width * height, row 0 on top
 };
 
-/// Where text gets its glyphs. The window and offscreen backends install a TrueType one; without any,
-/// text is measured with fixed advances and drawn as nothing.
+/// Where text gets its glyphs. The window and offscreen backends are given a TrueType one, and a game's text
+/// measures with its backend's (Scene::glyphs()); without any, text is measured with fixed advances and drawn
+/// as nothing.
 class IGlyphProvider {
  public:
   virtual ~IGlyphProvider() = default;
@@ -22,10 +23,6 @@ class IGlyphProvider {
   virtual const GlyphBitmap* Glyph(char32_t codePoint, int pixelSize) = 0;
   virtual float Ascent(int pixelSize) = 0;      ///< baseline to the top of the tallest glyphs, > 0
   virtual float LineHeight(int pixelSize) = 0;  ///< baseline to baseline
-
-  /// The provider text uses when none is passed explicitly; may be null.
-  static IGlyphProvider* Current();
-  static void SetCurrent(IGlyphProvider* provider);
 };
 
 }  // namespace vn

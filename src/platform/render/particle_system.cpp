@@ -66,7 +66,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
-  const float dt = Time::deltaTime();
+  const float dt = Time().deltaTime;
   if (!TakeDrawn()) {
     if (dt > 0) unseenTime_ += dt;
     return;

@@ -94,8 +94,4 @@ void RenderResources::RegisterLoaders() {
                                       });
 }
 
-namespace {
-const bool registered = (RenderResources::RegisterLoaders(), true);
-}
-
 }  // namespace vn

@@ -268,7 +268,7 @@ SoftwareRasterizer::SoftwareRasterizer(IGlyphProvider* glyphs, int threads) : gl
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
 void SoftwareRasterizer::PrepareTexts(const DrawList& list) {
-  IGlyphProvider* provider = glyphs_ ? glyphs_ : IGlyphProvider::Current();
+  IGlyphProvider* provider = glyphs_;
   texts_.clear();
   for (const DrawCommand& cmd : list.commands) {
     const auto* t = std::get_if<DrawText>(&cmd.shape);

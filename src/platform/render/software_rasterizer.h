@@ -19,7 +19,7 @@ class Texture;
 /// calling thread first (glyph providers need not be thread-safe).
 class SoftwareRasterizer {
  public:
-  /// Text uses `glyphs`, or IGlyphProvider::Current() when null. `threads` 0 picks from the machine.
+  /// Text uses `glyphs` (null: no text is drawn). `threads` 0 picks from the machine.
   explicit SoftwareRasterizer(IGlyphProvider* glyphs = nullptr, int threads = 0);
   ~SoftwareRasterizer();
   SoftwareRasterizer(const SoftwareRasterizer&) = delete;
@@ -28,6 +28,7 @@ class SoftwareRasterizer {
   /// Resizes `target` to the list's size, clears it to the list's clear colour and draws every command.
   /// Each call is a frame for the pictures' residency.
   void Render(const DrawList& list, Texture& target);
+  IGlyphProvider* glyphs() const { return glyphs_; }
   const TextureResidency& Residency() const { return residency_; }
 
  private:

@@ -120,7 +120,7 @@ TextLayout TextLayout::Build(std::string_view text, float fontSize, IGlyphProvid
 }
 
 Vec2 TextLayout::Measure(std::string_view text, float fontSize, IGlyphProvider* provider, float wrapWidth) {
-  return Build(text, fontSize, provider ? provider : IGlyphProvider::Current(), wrapWidth).size;
+  return Build(text, fontSize, provider, wrapWidth).size;
 }
 
 }  // namespace vn

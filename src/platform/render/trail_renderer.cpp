@@ -21,7 +21,7 @@ void TrailRenderer::OnEnable() {
   points_.clear();
 }
 
-void TrailRenderer::LateUpdate() { Record(Time::time()); }
+void TrailRenderer::LateUpdate() { Record(Time().time); }
 
 void TrailRenderer::Record(double now) {
   while (!points_.empty() && now - points_.front().time > time) points_.pop_front();

@@ -7,8 +7,13 @@
 namespace vn {
 
 class GameObject;
+class Input;
+class Scene;
 class Transform;
 class ComponentType;
+class FrameLoop;
+class Tweens;
+struct TimeState;
 template <class T>
 class FieldTable;
 
@@ -26,6 +31,17 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
   std::string DebugName() const override;
+
+  /// Its object's scene, null while detached: the way to its own game's systems.
+  Scene* scene() const;
+  /// Its game's frame loop, null while detached or when the game has none.
+  FrameLoop* Loop() const;
+  /// The clock of that loop; a clock standing at zero when there is none.
+  const TimeState& Time() const;
+  /// Its game's input; one where nothing is pressed when the game has none.
+  const vn::Input& Input() const;
+  /// Tween factories on its game's engine.
+  vn::Tweens Tweens() const;
 
   virtual const ComponentType& Type() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;

@@ -57,17 +57,18 @@ class ComponentType {
   static ComponentType Make();
 };
 
-/// Name -> type, filled by the static registrars of every component .cpp.
+/// Name -> type, filled at start-up by the Register...Components() function of each library (and by tests for
+/// their own types). Not locked: register before any game runs.
 class ComponentRegistry {
  public:
   static void Register(const ComponentType& type);
+  /// Each of `T...`; twice is harmless.
+  template <class... T>
+  static void Register() {
+    (Register(T::StaticType()), ...);
+  }
   static const ComponentType* Find(const std::string& name);
   static std::vector<std::string> Names();
-};
-
-template <class T>
-struct ComponentRegistrar {
-  ComponentRegistrar() { ComponentRegistry::Register(T::StaticType()); }
 };
 
 }  // namespace vn

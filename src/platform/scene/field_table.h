@@ -181,11 +181,10 @@ ComponentType ComponentType::Make() {
 
 }  // namespace vn
 
-/// Defines the registry entry of a component declared with VN_COMPONENT or VN_ABSTRACT_COMPONENT.
-/// Use inside the type's namespace, in its .cpp file.
+/// Defines the type entry of a component declared with VN_COMPONENT or VN_ABSTRACT_COMPONENT. Use inside the
+/// type's namespace, in its .cpp file, and list the type in its library's Register...Components().
 #define VN_DEFINE_COMPONENT(TypeName)                                                   \
   const ::vn::ComponentType& TypeName::StaticType() {                                   \
     static const ::vn::ComponentType type = ::vn::ComponentType::Make<TypeName>();      \
     return type;                                                                        \
-  }                                                                                     \
-  static const ::vn::ComponentRegistrar<TypeName> vnRegistrar_##TypeName;
+  }

@@ -414,9 +414,10 @@ GameObject* Scene::Find(const std::string& name) const {
 }
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
-  Scene* scene = parent && parent->scene() ? parent->scene() : Scene::Current();
+  // A root copy joins the template's game: never whichever game happens to be current.
+  Scene* scene = parent ? parent->scene() : original.scene();
   if (!scene) {
-    Log::Error("Instantiate: no scene");
+    Log::Error("Instantiate: neither the parent nor the template is in a scene; use Scene::Instantiate");
     return nullptr;
   }
   return scene->Instantiate(original, parent, worldPositionStays);

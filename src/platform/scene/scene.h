@@ -10,7 +10,14 @@
 
 namespace vn {
 
+class AudioSystem;
 class Behaviour;
+class FrameLoop;
+class GameSystems;
+class IGlyphProvider;
+class Input;
+class Physics2D;
+class TweenEngine;
 
 /// The scene tree and the lifecycle of everything in it.
 class Scene {
@@ -79,9 +86,24 @@ class Scene {
 
   size_t LiveBehaviourCount() const { return liveCount_; }
 
+  // The systems of the game this scene belongs to. Each system sets itself here while it lives on this
+  // scene's loop, so an object reaches its own game's systems and never another's. Null when the game has
+  // none (a test that builds only the system it is about).
+  FrameLoop* loop() const { return loop_; }
+  TweenEngine* tweens() const { return tweens_; }
+  Physics2D* physics() const { return physics_; }
+  AudioSystem* audio() const { return audio_; }
+  Input* input() const { return input_; }
+  IGlyphProvider* glyphs() const { return glyphs_; }
+
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend class FrameLoop;
+  friend class TweenEngine;
+  friend class Physics2D;
+  friend class AudioSystem;
+  friend class GameSystems;
 
   // Activation of one object's components after its activeInHierarchy became true / false.
   void ActivateComponents(GameObject& object);
@@ -114,10 +136,16 @@ class Scene {
   std::vector<std::pair<int, std::function<void(const Object&)>>> destroyListeners_;
   int nextListenerId_ = 1;
   int iterating_ = 0;
+  FrameLoop* loop_ = nullptr;
+  TweenEngine* tweens_ = nullptr;
+  Physics2D* physics_ = nullptr;
+  AudioSystem* audio_ = nullptr;
+  Input* input_ = nullptr;
+  IGlyphProvider* glyphs_ = nullptr;
   Scene* previousCurrent_ = nullptr;
 };
 
-/// Instantiate into the parent's scene, or the current scene for a root.
+/// Instantiate into the parent's scene, or for a root into the template's.
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
 void Destroy(GameObject* object);
 void Destroy(Component* component);

@@ -8,20 +8,11 @@
 
 namespace vn {
 
-namespace {
-FrameLoop*& CurrentLoop() {
-  static FrameLoop* current = nullptr;
-  return current;
-}
-}  // namespace
-
-FrameLoop::FrameLoop(Scene& scene) : scene_(scene), previous_(CurrentLoop()) { CurrentLoop() = this; }
+FrameLoop::FrameLoop(Scene& scene) : scene_(scene) { scene_.loop_ = this; }
 
 FrameLoop::~FrameLoop() {
-  if (CurrentLoop() == this) CurrentLoop() = previous_;
+  if (scene_.loop_ == this) scene_.loop_ = nullptr;
 }
-
-FrameLoop* FrameLoop::Current() { return CurrentLoop(); }
 
 int FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
   int id = nextHookId_++;
@@ -104,16 +95,5 @@ void FrameLoop::RunFor(double seconds, double frameSeconds) {
     left -= dt;
   }
 }
-
-float Time::deltaTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().deltaTime : 0.0f; }
-float Time::unscaledDeltaTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().unscaledDeltaTime : 0.0f; }
-float Time::fixedDeltaTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().fixedDeltaTime : 0.0186639f; }
-double Time::time() { return FrameLoop::Current() ? FrameLoop::Current()->time().time : 0.0; }
-double Time::unscaledTime() { return FrameLoop::Current() ? FrameLoop::Current()->time().unscaledTime : 0.0; }
-float Time::timeScale() { return FrameLoop::Current() ? FrameLoop::Current()->time().timeScale : 1.0f; }
-void Time::SetTimeScale(float scale) {
-  if (FrameLoop::Current() && std::isfinite(scale) && scale >= 0) FrameLoop::Current()->time().timeScale = scale;
-}
-uint64_t Time::frameCount() { return FrameLoop::Current() ? FrameLoop::Current()->time().frameCount : 0; }
 
 }  // namespace vn

@@ -36,9 +36,6 @@ class FrameLoop {
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
 
-  /// The loop of the running game (last constructed still alive).
-  static FrameLoop* Current();
-
   /// Runs one frame lasting `seconds` of real time.
   void Advance(double seconds);
   /// Runs frames of `frameSeconds` until `seconds` have passed (the last frame may be shorter).
@@ -68,20 +65,6 @@ class FrameLoop {
   MainThreadQueue mainThread_;
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
-  FrameLoop* previous_ = nullptr;
-};
-
-/// Read-only view of the running loop's clock, for game code.
-class Time {
- public:
-  static float deltaTime();
-  static float unscaledDeltaTime();
-  static float fixedDeltaTime();
-  static double time();
-  static double unscaledTime();
-  static float timeScale();
-  static void SetTimeScale(float scale);
-  static uint64_t frameCount();
 };
 
 }  // namespace vn

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/tween/animation_curve.h"
 #include "platform/tween/ease.h"
@@ -8,13 +9,14 @@
 namespace vn {
 
 class Object;
+class TweenEngine;
 
 /// How a tween repeats: from the start again, back and forth, or on from where the last cycle ended.
 enum class LoopType { Restart, Yoyo, Incremental };
 
-/// Handle to a running tween of the current TweenEngine. Cheap to copy. Once the tween is gone (completed,
+/// Handle to a running tween of the engine that made it. Cheap to copy. Once the tween is gone (completed,
 /// killed, its target destroyed) every call is a harmless no-op and IsActive() is false.
-/// Setters chain: `Tweens::LocalMoveX(go, 1, 0.2f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo)`.
+/// Setters chain: `Tweens().LocalMoveX(go, 1, 0.2f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo)`.
 class Tween {
  public:
   Tween() = default;
@@ -29,7 +31,7 @@ class Tween {
   Tween& SetUpdate(bool ignoreTimeScale);
   /// The tween dies with its target and never writes after it is gone. Tweens on a GameObject target it.
   Tween& SetTarget(const Object* target);
-  /// Label for Tweens::Kill(tag), usually the component that made it; the tween also dies with it.
+  /// Label for Tweens().Kill(tag), usually the component that made it; the tween also dies with it.
   Tween& SetTag(const Object* tag);
   /// After each new value is written.
   Tween& OnUpdate(std::function<void()> fn);
@@ -55,11 +57,13 @@ class Tween {
   /// Seconds of one cycle, or of all cycles (infinite for an endless loop).
   float Duration(bool includeLoops = false) const;
 
-  bool operator==(const Tween&) const = default;
+  bool operator==(const Tween& other) const { return serial_ == other.serial_; }
 
  private:
   friend class TweenEngine;
-  Tween(uint32_t index, uint64_t serial) : index_(index), serial_(serial) {}
+  Tween(std::weak_ptr<TweenEngine*> engine, uint32_t index, uint64_t serial)
+      : engine_(std::move(engine)), index_(index), serial_(serial) {}
+  std::weak_ptr<TweenEngine*> engine_;
   uint32_t index_ = 0;
   uint64_t serial_ = 0;  // unique across engines: 0 never names a tween
 };

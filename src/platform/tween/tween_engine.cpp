@@ -1,6 +1,7 @@
 #include "platform/tween/tween_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -17,13 +18,8 @@ namespace {
 // Frame times are floats: a 0.15 s wait made of 1/60 s frames must not miss its frame by a rounding error.
 constexpr float TIME_EPSILON = 1e-5f;
 
-std::vector<TweenEngine*>& LiveEngines() {
-  static std::vector<TweenEngine*> engines;
-  return engines;
-}
-
 uint64_t NextSerial() {
-  static uint64_t serial = 0;  // shared by all engines, so a handle never matches another engine's tween
+  static std::atomic<uint64_t> serial{0};  // shared by all engines (of any thread), so handles compare by it
   return ++serial;
 }
 
@@ -31,8 +27,8 @@ uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.
 
 }  // namespace
 
-TweenEngine::TweenEngine(FrameLoop& loop) : loop_(loop) {
-  LiveEngines().push_back(this);
+TweenEngine::TweenEngine(FrameLoop& loop) : loop_(loop), self_(std::make_shared<TweenEngine*>(this)) {
+  loop_.scene().tweens_ = this;
   hookId_ = loop_.AddHook(FrameLoop::Phase::Tweens, [this] { Update(); });
   destroyListenerId_ = loop_.scene().AddDestroyListener([this](const Object& o) { OnObjectDestroyed(o); });
 }
@@ -40,11 +36,8 @@ TweenEngine::TweenEngine(FrameLoop& loop) : loop_(loop) {
 TweenEngine::~TweenEngine() {
   loop_.RemoveHook(hookId_);
   loop_.scene().RemoveDestroyListener(destroyListenerId_);
-  auto& live = LiveEngines();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (loop_.scene().tweens_ == this) loop_.scene().tweens_ = nullptr;
 }
-
-TweenEngine* TweenEngine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 Tween TweenEngine::Create(float duration, std::unique_ptr<TweenDriver> driver) {
   if (!driver) {
@@ -69,7 +62,7 @@ Tween TweenEngine::Create(float duration, std::unique_ptr<TweenDriver> driver) {
   e.duration = duration;
   e.holdFrame = loop_.time().frameCount;
   order_.push_back(index);
-  return Tween(index, e.serial);
+  return Tween(self_, index, e.serial);
 }
 
 TweenEngine::Entry* TweenEngine::Find(const Tween& handle) {
@@ -79,7 +72,8 @@ TweenEngine::Entry* TweenEngine::Find(const Tween& handle) {
 }
 
 TweenEngine::Entry* TweenEngine::Resolve(const Tween& handle, TweenEngine*& engine) {
-  engine = Current();
+  std::shared_ptr<TweenEngine*> owner = handle.engine_.lock();
+  engine = owner ? *owner : nullptr;
   return engine ? engine->Find(handle) : nullptr;
 }
 
@@ -253,7 +247,7 @@ int TweenEngine::KillWhere(Pred pred, bool complete) {
   std::vector<Tween> doomed;
   for (uint32_t index : order_) {
     Entry& e = *slots_[index];
-    if (!e.dead && pred(e)) doomed.push_back(Tween(index, e.serial));
+    if (!e.dead && pred(e)) doomed.push_back(Tween(self_, index, e.serial));
   }
   int count = 0;
   for (const Tween& handle : doomed) {

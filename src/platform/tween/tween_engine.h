@@ -34,9 +34,6 @@ class TweenEngine {
   TweenEngine(const TweenEngine&) = delete;
   TweenEngine& operator=(const TweenEngine&) = delete;
 
-  /// The engine of the running game (the last constructed that is still alive), or null.
-  static TweenEngine* Current();
-
   /// A new playing tween of `duration` seconds (negative or non-finite: 0, with a warning) that drives
   /// `driver`. The factories of Tweens build on this.
   Tween Create(float duration, std::unique_ptr<TweenDriver> driver);
@@ -81,7 +78,8 @@ class TweenEngine {
   };
 
   Entry* Find(const Tween& handle);
-  /// The entry of `handle` in the current engine, which is stored in `engine`; null when stale.
+  /// The entry of `handle` in the engine that made it, which is stored in `engine`; null when stale or when
+  /// that engine is gone.
   static Entry* Resolve(const Tween& handle, TweenEngine*& engine);
   void Step(Entry& e, float seconds);
   bool StartEntry(Entry& e);
@@ -107,7 +105,8 @@ class TweenEngine {
   int hookId_ = 0;
   int destroyListenerId_ = 0;
   int passDepth_ = 0;
-  TweenEngine* previous_ = nullptr;
+  // Handles hold it weakly, so one that outlives its engine finds nothing instead of a freed engine.
+  std::shared_ptr<TweenEngine*> self_;
 };
 
 }  // namespace vn

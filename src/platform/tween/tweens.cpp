@@ -188,84 +188,82 @@ class CallDriver final : public TweenDriver {
   std::function<void()> fn_;
 };
 
-TweenEngine* EngineFor(const char* what) {
-  TweenEngine* engine = TweenEngine::Current();
-  if (!engine) Log::Error(std::string("Tweens::") + what + ": no tween engine; create a vn::TweenEngine for the frame loop");
+TweenEngine* EngineFor(TweenEngine* engine, const char* what) {
+  if (!engine) Log::Error(std::string("Tweens::") + what + ": no tween engine in this game; build its systems with tweens");
   return engine;
 }
 
-Tween OnObject(const char* what, GameObject* object, float duration, std::unique_ptr<TweenDriver> driver) {
+Tween OnObject(TweenEngine* engine, const char* what, GameObject* object, float duration, std::unique_ptr<TweenDriver> driver) {
   if (!object) {
     Log::Error(std::string("Tweens::") + what + ": no object to tween");
     return {};
   }
-  TweenEngine* engine = EngineFor(what);
-  if (!engine) return {};
+  if (!EngineFor(engine, what)) return {};
   return engine->Create(duration, std::move(driver)).SetTarget(object);
 }
 
-Tween Transformed(const char* what, GameObject* object, TransformDriver::Property property, Vec3 to, float duration) {
-  if (!object) return OnObject(what, object, duration, nullptr);
-  return OnObject(what, object, duration, std::make_unique<TransformDriver>(object, property, to));
+Tween Transformed(TweenEngine* engine, const char* what, GameObject* object, TransformDriver::Property property, Vec3 to, float duration) {
+  if (!object) return OnObject(engine, what, object, duration, nullptr);
+  return OnObject(engine, what, object, duration, std::make_unique<TransformDriver>(object, property, to));
 }
 
 }  // namespace
 
-Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-  TweenEngine* engine = EngineFor("Value");
+Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue) const {
+  TweenEngine* engine = EngineFor(engine_, "Value");
   return engine ? engine->Create(duration, std::make_unique<ValueDriver>(from, to, std::move(onValue))) : Tween{};
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
-  TweenEngine* engine = EngineFor("To");
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) const {
+  TweenEngine* engine = EngineFor(engine_, "To");
   return engine ? engine->Create(duration, std::make_unique<GetSetDriver<float>>(std::move(getter), std::move(setter), to))
                 : Tween{};
 }
 
-Tween Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration) {
-  TweenEngine* engine = EngineFor("To");
+Tween Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration) const {
+  TweenEngine* engine = EngineFor(engine_, "To");
   return engine ? engine->Create(duration, std::make_unique<GetSetDriver<Vec3>>(std::move(getter), std::move(setter), to))
                 : Tween{};
 }
 
-Tween Tweens::Move(GameObject* object, Vec3 to, float duration) {
-  return Transformed("Move", object, TransformDriver::Property::Position, to, duration);
+Tween Tweens::Move(GameObject* object, Vec3 to, float duration) const {
+  return Transformed(engine_, "Move", object, TransformDriver::Property::Position, to, duration);
 }
-Tween Tweens::LocalMove(GameObject* object, Vec3 to, float duration) {
-  return Transformed("LocalMove", object, TransformDriver::Property::LocalPosition, to, duration);
+Tween Tweens::LocalMove(GameObject* object, Vec3 to, float duration) const {
+  return Transformed(engine_, "LocalMove", object, TransformDriver::Property::LocalPosition, to, duration);
 }
-Tween Tweens::LocalMoveX(GameObject* object, float to, float duration) {
-  return Transformed("LocalMoveX", object, TransformDriver::Property::LocalX, {to, 0, 0}, duration);
+Tween Tweens::LocalMoveX(GameObject* object, float to, float duration) const {
+  return Transformed(engine_, "LocalMoveX", object, TransformDriver::Property::LocalX, {to, 0, 0}, duration);
 }
-Tween Tweens::LocalMoveY(GameObject* object, float to, float duration) {
-  return Transformed("LocalMoveY", object, TransformDriver::Property::LocalY, {to, 0, 0}, duration);
+Tween Tweens::LocalMoveY(GameObject* object, float to, float duration) const {
+  return Transformed(engine_, "LocalMoveY", object, TransformDriver::Property::LocalY, {to, 0, 0}, duration);
 }
-Tween Tweens::LocalMoveZ(GameObject* object, float to, float duration) {
-  return Transformed("LocalMoveZ", object, TransformDriver::Property::LocalZ, {to, 0, 0}, duration);
+Tween Tweens::LocalMoveZ(GameObject* object, float to, float duration) const {
+  return Transformed(engine_, "LocalMoveZ", object, TransformDriver::Property::LocalZ, {to, 0, 0}, duration);
 }
-Tween Tweens::Rotate(GameObject* object, Vec3 euler, float duration) {
-  return Transformed("Rotate", object, TransformDriver::Property::Euler, euler, duration);
+Tween Tweens::Rotate(GameObject* object, Vec3 euler, float duration) const {
+  return Transformed(engine_, "Rotate", object, TransformDriver::Property::Euler, euler, duration);
 }
-Tween Tweens::LocalRotate(GameObject* object, Vec3 euler, float duration) {
-  return Transformed("LocalRotate", object, TransformDriver::Property::LocalEuler, euler, duration);
+Tween Tweens::LocalRotate(GameObject* object, Vec3 euler, float duration) const {
+  return Transformed(engine_, "LocalRotate", object, TransformDriver::Property::LocalEuler, euler, duration);
 }
-Tween Tweens::Scale(GameObject* object, Vec3 to, float duration) {
-  return Transformed("Scale", object, TransformDriver::Property::Scale, to, duration);
+Tween Tweens::Scale(GameObject* object, Vec3 to, float duration) const {
+  return Transformed(engine_, "Scale", object, TransformDriver::Property::Scale, to, duration);
 }
 
-Tween Tweens::RotateBy(GameObject* object, Vec3 degrees, float duration) {
-  return OnObject("RotateBy", object, duration, object ? std::make_unique<RotateByDriver>(object, degrees) : nullptr);
+Tween Tweens::RotateBy(GameObject* object, Vec3 degrees, float duration) const {
+  return OnObject(engine_, "RotateBy", object, duration, object ? std::make_unique<RotateByDriver>(object, degrees) : nullptr);
 }
 
 Tween Tweens::ShakePosition(GameObject* object, float duration, float strength, int vibrato, float randomness,
-                            bool snapping, bool fadeOut) {
+                            bool snapping, bool fadeOut) const {
   return ShakePosition(object, duration, Vec3{strength, strength, 0}, vibrato, randomness, snapping, fadeOut);
 }
 
 Tween Tweens::ShakePosition(GameObject* object, float duration, Vec3 strength, int vibrato, float randomness,
-                            bool snapping, bool fadeOut) {
-  TweenEngine* engine = object ? EngineFor("ShakePosition") : nullptr;
-  if (!engine) return OnObject("ShakePosition", object, duration, nullptr);
+                            bool snapping, bool fadeOut) const {
+  TweenEngine* engine = object ? EngineFor(engine_, "ShakePosition") : nullptr;
+  if (!engine) return OnObject(engine_, "ShakePosition", object, duration, nullptr);
   // The path is drawn now from the engine's random source, so a seeded run shakes the same way.
   float seconds = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
   int count = std::max(2, static_cast<int>(std::lround(std::max(vibrato, 1) * seconds)));
@@ -283,24 +281,22 @@ Tween Tweens::ShakePosition(GameObject* object, float duration, Vec3 strength, i
                       amplitude);
   }
   offsets.push_back(Vec3{});
-  return OnObject("ShakePosition", object, duration, std::make_unique<ShakeDriver>(object, std::move(offsets), snapping))
+  return OnObject(engine_, "ShakePosition", object, duration, std::make_unique<ShakeDriver>(object, std::move(offsets), snapping))
       .SetEase(Ease::Linear);
 }
 
-Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale) {
-  TweenEngine* engine = EngineFor("DelayedCall");
+Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale) const {
+  TweenEngine* engine = EngineFor(engine_, "DelayedCall");
   if (!engine) return {};
   return engine->Create(seconds, std::make_unique<CallDriver>(std::move(fn))).SetEase(Ease::Linear).SetUpdate(ignoreTimeScale);
 }
 
-int Tweens::Kill(const Object* tagOrTarget, bool complete) {
-  TweenEngine* engine = TweenEngine::Current();
-  return engine ? engine->Kill(tagOrTarget, complete) : 0;
+int Tweens::Kill(const Object* tagOrTarget, bool complete) const {
+  return engine_ ? engine_->Kill(tagOrTarget, complete) : 0;
 }
 
-int Tweens::KillAll(bool complete) {
-  TweenEngine* engine = TweenEngine::Current();
-  return engine ? engine->KillAll(complete) : 0;
+int Tweens::KillAll(bool complete) const {
+  return engine_ ? engine_->KillAll(complete) : 0;
 }
 
 }  // namespace vn

@@ -52,8 +52,10 @@ void Canvas::OnDisable() {
   ICanvasLayer::Unregister(this);
 }
 
-std::vector<Canvas*> Canvas::EnabledCanvases() {
-  std::vector<Canvas*> out(EnabledList().rbegin(), EnabledList().rend());
+std::vector<Canvas*> Canvas::EnabledCanvases(const Scene& scene) {
+  std::vector<Canvas*> out;
+  for (auto it = EnabledList().rbegin(); it != EnabledList().rend(); ++it)
+    if ((*it)->scene() == &scene) out.push_back(*it);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder > b->sortOrder; });
   return out;
 }

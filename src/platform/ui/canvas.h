@@ -56,8 +56,9 @@ class Canvas : public Behaviour, public ICanvasLayer {
   void AppendToDrawList(DrawList& list, const CanvasContext& context) override;
   int CanvasSortOrder() const override { return sortOrder; }
 
-  /// Enabled canvases in scenes, topmost first (highest sortOrder; ties: the last enabled).
-  static std::vector<Canvas*> EnabledCanvases();
+  /// Enabled canvases of `scene` (never another game's), topmost first (highest sortOrder; ties: the last
+  /// enabled).
+  static std::vector<Canvas*> EnabledCanvases(const Scene& scene);
 
  protected:
   void Awake() override;  ///< adds a RectTransform when the object has none

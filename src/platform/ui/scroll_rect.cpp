@@ -253,7 +253,7 @@ void ScrollRect::LateUpdate() {
   BindScrollbars();
   RectTransform* c = content.Get();
   if (!c) return;
-  float dt = Time::unscaledDeltaTime();
+  float dt = Time().unscaledDeltaTime;
   Vec2 offset = CalculateOffset({});
   if (dt > 0 && !dragging_ && (offset != Vec2{} || velocity_ != Vec2{})) {
     Vec2 position = c->AnchoredPosition();

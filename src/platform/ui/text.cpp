@@ -6,6 +6,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/text_layout.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
 
 namespace vn::ui {
@@ -29,7 +30,8 @@ std::string Text::FormatNumber(float value) {
 }
 
 Vec2 Text::PreferredSize(float widthLimit) const {
-  return TextLayout::Measure(text, static_cast<float>(fontSize), nullptr, wrap ? widthLimit : 0);
+  return TextLayout::Measure(text, static_cast<float>(fontSize), scene() ? scene()->glyphs() : nullptr,
+                             wrap ? widthLimit : 0);
 }
 
 void Text::AppendDraw(DrawList& list, const DrawState& state) const {

@@ -16,22 +16,7 @@ void UiEventSystem::Reflect(FieldTable<UiEventSystem>& f) {
 }
 VN_DEFINE_COMPONENT(UiEventSystem)
 
-namespace {
-std::vector<UiEventSystem*>& EnabledSystems() {
-  static std::vector<UiEventSystem*> list;
-  return list;
-}
-}  // namespace
-
-UiEventSystem* UiEventSystem::Current() { return EnabledSystems().empty() ? nullptr : EnabledSystems().back(); }
-
-void UiEventSystem::OnEnable() {
-  std::erase(EnabledSystems(), this);
-  EnabledSystems().push_back(this);
-}
-
 void UiEventSystem::OnDisable() {
-  std::erase(EnabledSystems(), this);
   std::vector<int> ids;
   for (const auto& [id, state] : pointers_) ids.push_back(id);
   for (int id : ids) CancelPointer(id);
@@ -43,7 +28,8 @@ bool UiEventSystem::TakesEvents(const Component& component) {
 }
 
 GameObject* UiEventSystem::RaycastAll(Vec2 position) {
-  for (Canvas* canvas : Canvas::EnabledCanvases()) {
+  if (!scene()) return nullptr;
+  for (Canvas* canvas : Canvas::EnabledCanvases(*scene())) {
     canvas->UpdateLayout();
     if (GameObject* hit = canvas->Raycast(position)) return hit;
   }
@@ -141,7 +127,7 @@ void UiEventSystem::HandlePress(PointerState& state, GameObject* target) {
 
   GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(target, data, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
   if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(target);
-  double now = Time::unscaledTime();
+  double now = Time().unscaledTime;
   if (pressed && pressed == state.lastPress.Get() && now - data.clickTime < multiClickInterval)
     ++data.clickCount;
   else
@@ -199,7 +185,7 @@ void UiEventSystem::HandleRelease(PointerState& state, GameObject* target) {
 
 void UiEventSystem::Update() {
   if (!readsInput) return;
-  Input& input = Input::Current();
+  const vn::Input& input = Input();
   Vec2 position = input.PointerPosition();
   bool down = input.IsButtonDown(0), held = input.IsButtonHeld(0), up = input.IsButtonUp(0);
   if (down && up && !held) {

@@ -28,9 +28,6 @@ class UiEventSystem : public Behaviour {
   float multiClickInterval = 0.3f;   ///< seconds between presses that count up the click count
   bool readsInput = true;            ///< false: pointers arrive only through ProcessPointer (tools, tests)
 
-  /// The event system enabled last; null when none is.
-  static UiEventSystem* Current();
-
   /// One frame of one pointer: its position in window pixels and whether it is held now.
   void ProcessPointer(int pointerId, Vec2 position, bool pressed);
   /// A mouse wheel movement (x right, y up, in notches) over a window point.
@@ -79,7 +76,6 @@ class UiEventSystem : public Behaviour {
   static bool TakesEvents(const Component& component);
 
  protected:
-  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 

@@ -97,7 +97,7 @@ void UIEndGameController::ShowTitleLose() {
 
 void UIEndGameController::EffectFadeTakePhoto() {
   // Zooms the level out behind the popup; not tagged, so it finishes even if the popup closes first.
-  vn::Tweens::Value(CAMERA_SIZE_DEFAULT, CAMERA_SIZE_PHOTO, TIME_ZOOM_PHOTO, [](float size) {
+  Tweens().Value(CAMERA_SIZE_DEFAULT, CAMERA_SIZE_PHOTO, TIME_ZOOM_PHOTO, [](float size) {
     if (vn::Camera* camera = vn::Camera::main()) camera->orthographicSize = size;
   });
 }
@@ -135,5 +135,5 @@ void UIEndGameController::OnClickRetry() {
 void UIEndGameController::OnDisable() {
   E::SetShown(fXDrop, false);
   if (vn::Camera* camera = vn::Camera::main()) camera->orthographicSize = CAMERA_SIZE_DEFAULT;
-  vn::Tweens::Kill(this);
+  Tweens().Kill(this);
 }

@@ -42,12 +42,12 @@ void UIPopupPauseController::OnEnable() {
   vn::Preferences& prefs = vn::Preferences::Instance();
   if (vn::ui::Toggle* music = toggleMusic.Get()) music->SetIsOnWithoutNotify(prefs.GetInt(PREF_MUSIC, 1) > 0);
   if (vn::ui::Toggle* sound = toggleSound.Get()) sound->SetIsOnWithoutNotify(prefs.GetInt(PREF_SOUND, 1) > 0);
-  vn::Tweens::DelayedCall(BACK_ARM_DELAY, [this] { ResetToBack(); }).SetTag(this);
+  Tweens().DelayedCall(BACK_ARM_DELAY, [this] { ResetToBack(); }).SetTag(this);
 }
 
 void UIPopupPauseController::OnDisable() {
   isCanBack = false;
-  vn::Tweens::Kill(this);
+  Tweens().Kill(this);
 }
 
 void UIPopupPauseController::ResetToBack() { isCanBack = !isCanBack; }

@@ -11,10 +11,10 @@ VN_DEFINE_COMPONENT(UIPopupWaitingController)
 void UIPopupWaitingController::OnEnable() {
   vn::GameObject* icon = trsIconWaiting.Get();
   if (!icon) return;
-  vn::Tweens::RotateBy(icon, {0, 0, -180}, HALF_TURN_SECONDS)
+  Tweens().RotateBy(icon, {0, 0, -180}, HALF_TURN_SECONDS)
       .SetEase(vn::Ease::Linear)
       .SetLoops(-1, vn::LoopType::Incremental)
       .SetTag(this);
 }
 
-void UIPopupWaitingController::OnDisable() { vn::Tweens::Kill(this); }
+void UIPopupWaitingController::OnDisable() { Tweens().Kill(this); }

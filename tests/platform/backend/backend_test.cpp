@@ -68,7 +68,7 @@ TEST(GameHost, QuitPauseAndTeardownReachTheScene) {
   vn::HeadlessBackend backend;
   {
     vn::GameHost host(backend);
-    EXPECT_EQ(&vn::Input::Current(), &host.input()) << "game code reads the host's input";
+    EXPECT_EQ(host.scene().input(), &host.input()) << "game code reads the host's input";
     host.scene().CreateObject("probe")->AddComponent<HostProbe>();
     EXPECT_TRUE(host.Step(0.02));
     backend.onApplicationPause(true);
@@ -98,6 +98,9 @@ TEST(TtfGlyphProvider, DrawsLatinGlyphsAndReportsMissingOnes) {
   EXPECT_EQ(glyphs.Glyph(U'A', 32), a) << "cached";
   EXPECT_EQ(glyphs.Glyph(0xE000, 32), nullptr) << "private-use code point: no font has it";
   EXPECT_NEAR(vn::TextLayout::Measure("AA", 32, &glyphs).x, 2 * a->advance, 0.01);
+  vn::OffscreenBackend backend(64, 64, &glyphs);
+  vn::GameHost host(backend);
+  EXPECT_EQ(host.scene().glyphs(), &glyphs) << "the game's text measures with the font its backend draws with";
   EXPECT_GT(glyphs.LineHeight(32), glyphs.Ascent(32));
   for (char32_t cjk : {U'\u4E2D', U'\u30D7'}) {  // Chinese and Japanese (katakana) texts of the table
     const vn::GlyphBitmap* glyph = glyphs.Glyph(cjk, 32);

@@ -72,24 +72,22 @@ TEST(Input, PointerButtonsAndTouchesShareThePrimaryPointer) {
   EXPECT_EQ(in.Touches().size(), 1u) << "a touch never seen beginning is ignored";
 }
 
-TEST(Input, ReleaseAllAndStaticAccessorsUseTheInstalledInstance) {
+TEST(Input, ReleaseAllEndsEveryHoldAndTypedTextLastsOneFrame) {
   Input in;
-  Input::SetCurrent(&in);
   in.BeginFrame();
   in.InjectKey(KeyCode::Escape, true);
   in.InjectPointer(0, true, {5, 5});
   in.InjectText("hé");
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(Input::anyKeyDown());
-  EXPECT_EQ(Input::inputString(), "hé");
+  EXPECT_TRUE(in.IsKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(in.IsButtonDown(0));
+  EXPECT_TRUE(in.AnyKeyDown());
+  EXPECT_EQ(in.TypedText(), "hé");
   in.BeginFrame();
   in.ReleaseAll();  // focus lost
-  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  EXPECT_EQ(Input::inputString(), "");
-  Input::SetCurrent(nullptr);
-  EXPECT_NE(&Input::Current(), &in);
+  EXPECT_TRUE(in.IsKeyUp(KeyCode::Escape));
+  EXPECT_TRUE(in.IsButtonUp(0));
+  EXPECT_FALSE(in.IsKeyHeld(KeyCode::Escape));
+  EXPECT_EQ(in.TypedText(), "");
 }
 
 }  // namespace

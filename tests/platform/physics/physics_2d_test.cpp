@@ -216,7 +216,7 @@ TEST_F(Physics2DTest, ContactsArriveInTheFixedStepBeforeUpdate) {
   EXPECT_TRUE(contacts.empty());
   Frame(loop.time().fixedDeltaTime);
   EXPECT_EQ(contacts.size(), 2u) << "the world steps itself from the frame loop";
-  EXPECT_EQ(vn::Physics2D::Current(), &world);
+  EXPECT_EQ(scene.physics(), &world) << "the scene's objects reach their world through it";
 }
 
 TEST_F(Physics2DTest, DynamicBodyFallsAndTakesForces) {

@@ -42,6 +42,7 @@ VN_DEFINE_COMPONENT(StoreTestClipHolder)
 
 class ResourceStoreTest : public ::testing::Test {
  protected:
+  ResourceStoreTest() { vn::ComponentRegistry::Register<StoreTestClipHolder>(); }  // the prefabs name it
   vntest::TempFolder tmp;
   vn::ResourceStore store{tmp.Path()};
   void Put(const std::string& path, const std::string& bytes) { ASSERT_TRUE(vn::AtomicFile::WriteAtomic(tmp / path, bytes)); }

@@ -33,7 +33,12 @@ VN_DEFINE_COMPONENT(RoutineProbe)
 
 using Events = std::vector<std::string>;
 
-std::string At(const std::string& what) { return what + "@" + std::to_string(vn::Time::frameCount()); }
+// The routines below have no owner to ask for the time; the fixture points this at its loop's clock.
+const vn::TimeState* clock = nullptr;
+
+uint64_t FrameCount() { return clock->frameCount; }
+
+std::string At(const std::string& what) { return what + "@" + std::to_string(FrameCount()); }
 
 vn::Routine Ticker(int& ticks) {
   for (;;) {
@@ -44,6 +49,8 @@ vn::Routine Ticker(int& ticks) {
 
 class RoutineTest : public vntest::EngineTest {
  protected:
+  RoutineTest() { clock = &loop.time(); }
+  ~RoutineTest() override { clock = nullptr; }
   RoutineProbe* Probe(const char* name = "probe") { return scene.CreateObject(name)->AddComponent<RoutineProbe>(); }
 };
 
@@ -53,7 +60,7 @@ vn::Routine WaitThenMark(bool realtime, float seconds, uint64_t& wokeAt) {
   } else {
     co_await vn::WaitForSeconds(seconds);
   }
-  wokeAt = vn::Time::frameCount();
+  wokeAt = FrameCount();
 }
 
 TEST_F(RoutineTest, WaitForSecondsWakesOnTheFirstFrameItsClockIsDue) {
@@ -75,7 +82,7 @@ TEST_F(RoutineTest, WaitForSecondsWakesOnTheFirstFrameItsClockIsDue) {
     loop.time().timeScale = c.timeScale;
     RoutineProbe* probe = Probe();
     uint64_t wokeAt = 0;
-    uint64_t start = vn::Time::frameCount();
+    uint64_t start = loop.time().frameCount;
     probe->StartCoroutine(WaitThenMark(c.realtime, c.seconds, wokeAt));
     for (int i = 0; i < 12 && wokeAt == 0; ++i) Frame(0.1);
     EXPECT_EQ(wokeAt - start, c.frame) << c.why;
@@ -99,7 +106,7 @@ TEST_F(RoutineTest, NextFrameAndEndOfFrameRunAtTheirPlaceInTheFrame) {
   doomed->onDestroy = [&] { events.push_back(At("OnDestroy")); };
   probe->onUpdate = [&] {
     events.push_back(At("Update"));
-    if (vn::Time::frameCount() == 1) {
+    if (loop.time().frameCount == 1) {
       probe->StartCoroutine(FrameSteps(events));
       scene.Destroy(doomed->gameObject());
     }
@@ -117,7 +124,7 @@ vn::Routine AwaitCondition(const bool& flag, int& checks, uint64_t& wokeAt) {
     ++checks;
     return flag;
   });
-  wokeAt = vn::Time::frameCount();
+  wokeAt = FrameCount();
 }
 
 TEST_F(RoutineTest, WaitUntilChecksOncePerFrameAndWakesWhenTrue) {
@@ -235,8 +242,8 @@ vn::Routine Finishes() { co_await vn::NextFrame(); }
 
 vn::Routine MeddlingCondition(RoutineProbe& probe) {
   co_await vn::WaitUntil([&probe] {
-    if (vn::Time::frameCount() == 1) probe.StartCoroutine(Instant());  // while another entry is freshly dead
-    if (vn::Time::frameCount() == 2) throw std::runtime_error("bad condition");
+    if (probe.Time().frameCount == 1) probe.StartCoroutine(Instant());  // while another entry is freshly dead
+    if (probe.Time().frameCount == 2) throw std::runtime_error("bad condition");
     return false;
   });
 }

@@ -97,7 +97,10 @@ VN_DEFINE_COMPONENT(DestroyHook)
 class SceneTest : public vntest::EngineTest {
  protected:
   std::vector<std::string> events;
-  void SetUp() override { gEvents = &events; }
+  void SetUp() override {
+    gEvents = &events;
+    vn::ComponentRegistry::Register<Recorder>();  // the prefabs below name it
+  }
   void TearDown() override { gEvents = nullptr; }
 };
 

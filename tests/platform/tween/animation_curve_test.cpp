@@ -70,6 +70,7 @@ TEST(AnimationCurveTest, JsonRoundTripKeepsStepsAndBadInputSaysWhy) {
 }
 
 TEST(AnimationCurveTest, IsAPrefabField) {
+  vn::ComponentRegistry::Register<CurveHolder>();
   const char* text = R"({"name": "beat", "components": [{"type": "CurveHolder", "fields": {"curve":
       {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
                 {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]}}}]})";

@@ -15,6 +15,7 @@ namespace {
 class TweenEngineTest : public vntest::EngineTest {
  protected:
   vn::TweenEngine engine{loop};
+  vn::Tweens tweens{&engine};
 };
 
 TEST_F(TweenEngineTest, TimeCountsFromTheCreationFrameWhichOnlyWritesTheStart) {
@@ -24,7 +25,7 @@ TEST_F(TweenEngineTest, TimeCountsFromTheCreationFrameWhichOnlyWritesTheStart) {
   loop.AddHook(vn::FrameLoop::Phase::BeforeUpdate, [&] {
     if (created) return;
     created = true;
-    vn::Tweens::Value(1500, 800, 0.5f, [&](float v) { values.push_back(v); });
+    tweens.Value(1500, 800, 0.5f, [&](float v) { values.push_back(v); });
   });
   Frame(0.1);
   EXPECT_EQ(values, std::vector<float>{1500}) << "the start is written in the creation frame, before drawing";
@@ -38,8 +39,8 @@ TEST_F(TweenEngineTest, TimeCountsFromTheCreationFrameWhichOnlyWritesTheStart) {
 
 TEST_F(TweenEngineTest, TweenMadeInACallbackIsFirstSteppedNextFrame) {
   std::vector<float> second;
-  vn::Tweens::Value(0, 1, 0.2f, nullptr).SetEase(vn::Ease::Linear).OnComplete([&] {
-    vn::Tweens::Value(0, 1, 1, [&](float v) { second.push_back(v); }).SetEase(vn::Ease::Linear);
+  tweens.Value(0, 1, 0.2f, nullptr).SetEase(vn::Ease::Linear).OnComplete([&] {
+    tweens.Value(0, 1, 1, [&](float v) { second.push_back(v); }).SetEase(vn::Ease::Linear);
   });
   Frame(0.1);
   Frame(0.1);  // the first tween completes here
@@ -68,7 +69,7 @@ TEST_F(TweenEngineTest, LoopsRestartYoyoAndIncrement) {
   for (const Case& c : cases) {
     float x = 0;
     int completions = 0;
-    vn::Tween t = vn::Tweens::To([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f)
+    vn::Tween t = tweens.To([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f)
                       .SetEase(vn::Ease::Linear)
                       .SetLoops(c.loops, c.type)
                       .OnComplete([&] { ++completions; });
@@ -87,7 +88,7 @@ TEST_F(TweenEngineTest, LoopsRestartYoyoAndIncrement) {
 
 TEST_F(TweenEngineTest, DelayRunsFirstAndTheStartIsReadWhenTheTweenStarts) {
   vn::GameObject* go = scene.CreateObject("beat");
-  vn::Tween t = vn::Tweens::LocalMoveX(go, 5, 1).SetEase(vn::Ease::Linear).SetDelay(0.5f);
+  vn::Tween t = tweens.LocalMoveX(go, 5, 1).SetEase(vn::Ease::Linear).SetDelay(0.5f);
   Frame(0.25);
   go->transform.SetLocalPosition({1, go->transform.LocalPosition().y, go->transform.LocalPosition().z});  // moved by the game while the tween waits
   Frame(0.25);
@@ -102,7 +103,7 @@ TEST_F(TweenEngineTest, DelayRunsFirstAndTheStartIsReadWhenTheTweenStarts) {
 TEST_F(TweenEngineTest, PausedAtCreationDoesNotMoveUntilPlayed) {
   vn::GameObject* go = scene.CreateObject("beat");
   int updates = 0;
-  vn::Tween t = vn::Tweens::LocalMoveX(go, 10, 1).SetEase(vn::Ease::Linear).OnUpdate([&] { ++updates; }).Pause();
+  vn::Tween t = tweens.LocalMoveX(go, 10, 1).SetEase(vn::Ease::Linear).OnUpdate([&] { ++updates; }).Pause();
   RunFor(1);
   EXPECT_EQ(go->transform.LocalPosition().x, 0);
   EXPECT_EQ(updates, 0);
@@ -126,26 +127,26 @@ TEST_F(TweenEngineTest, KillByTagOrTargetAndKillWithComplete) {
   vn::GameObject* b = scene.CreateObject("b");
   float tagged = 0, other = 0;
   int kills = 0, completes = 0;
-  vn::Tweens::Value(0, 1, 1, [&](float v) { tagged = v; }).SetTag(a).OnKill([&] { ++kills; }).OnComplete([&] {
+  tweens.Value(0, 1, 1, [&](float v) { tagged = v; }).SetTag(a).OnKill([&] { ++kills; }).OnComplete([&] {
     ++completes;
   });
-  vn::Tweens::LocalMoveX(a, 3, 1);  // targets a
-  vn::Tweens::Value(0, 8, 1, [&](float v) { other = v; }).SetTag(b).OnComplete([&] { ++completes; });
+  tweens.LocalMoveX(a, 3, 1);  // targets a
+  tweens.Value(0, 8, 1, [&](float v) { other = v; }).SetTag(b).OnComplete([&] { ++completes; });
   Frame(0.25);
   float taggedBefore = tagged;
 
-  EXPECT_EQ(vn::Tweens::Kill(a), 2);
+  EXPECT_EQ(tweens.Kill(a), 2);
   EXPECT_EQ(kills, 1);
   EXPECT_EQ(completes, 0);
   Frame(0.25);
   EXPECT_EQ(tagged, taggedBefore);
   EXPECT_GT(other, 0);
 
-  EXPECT_EQ(vn::Tweens::Kill(b, /*complete=*/true), 1);
+  EXPECT_EQ(tweens.Kill(b, /*complete=*/true), 1);
   EXPECT_EQ(other, 8) << "completing jumps to the end value";
   EXPECT_EQ(completes, 1);
-  EXPECT_EQ(vn::Tweens::Kill(a), 0);
-  EXPECT_EQ(vn::Tweens::Kill(nullptr), 0);
+  EXPECT_EQ(tweens.Kill(a), 0);
+  EXPECT_EQ(tweens.Kill(nullptr), 0);
   EXPECT_EQ(engine.ActiveCount(), 0u);
 }
 
@@ -155,14 +156,14 @@ TEST_F(TweenEngineTest, DestroyingTargetOrTagKillsItsTweensBeforeTheObjectIsFree
   int updates = 0, completes = 0, kills = 0;
   bool aliveInOnKill = false;
   vn::Ref<vn::GameObject> ref(go);
-  vn::Tween move = vn::Tweens::LocalMoveX(go, 4, 1)
+  vn::Tween move = tweens.LocalMoveX(go, 4, 1)
                        .OnUpdate([&] { ++updates; })
                        .OnComplete([&] { ++completes; })
                        .OnKill([&] {
                          ++kills;
                          aliveInOnKill = ref.Get() != nullptr;
                        });
-  vn::Tween tagged = vn::Tweens::Value(0, 1, 1, [&](float) { ++updates; }).SetTag(owner);
+  vn::Tween tagged = tweens.Value(0, 1, 1, [&](float) { ++updates; }).SetTag(owner);
   Frame(0.1);
   scene.Destroy(go);
   scene.Destroy(owner);
@@ -180,7 +181,7 @@ TEST_F(TweenEngineTest, DestroyingTargetOrTagKillsItsTweensBeforeTheObjectIsFree
 TEST_F(TweenEngineTest, ObjectFreedOutsideAnySceneIsDroppedAtTheNextPass) {
   auto loose = std::make_unique<vn::GameObject>("template");
   int updates = 0;
-  vn::Tween t = vn::Tweens::LocalMoveX(loose.get(), 4, 1).OnUpdate([&] { ++updates; });
+  vn::Tween t = tweens.LocalMoveX(loose.get(), 4, 1).OnUpdate([&] { ++updates; });
   Frame(0.1);
   loose.reset();  // no destroy notice: the pass must notice that the target no longer resolves
   Frame(0.1);
@@ -193,14 +194,14 @@ TEST_F(TweenEngineTest, ThrowingCallbacksAreLoggedOnceAndTheOthersGoOn) {
   vn::GameObject* thrower = scene.CreateObject("thrower");
   vn::GameObject* setterOwner = scene.CreateObject("setterOwner");
   int healthy = 0, killed = 0, lateCompletes = 0;
-  vn::Tween bad = vn::Tweens::LocalMoveX(thrower, 1, 1)
+  vn::Tween bad = tweens.LocalMoveX(thrower, 1, 1)
                       .OnUpdate([] { throw std::runtime_error("boom"); })
                       .OnKill([&] { ++killed; });
-  vn::Tweens::To([] { return 0.0f; }, [](float) { throw std::runtime_error("no setter"); }, 1.0f, 1.0f)
+  tweens.To([] { return 0.0f; }, [](float) { throw std::runtime_error("no setter"); }, 1.0f, 1.0f)
       .SetTarget(setterOwner);
-  vn::Tween ending = vn::Tweens::DelayedCall(0.1f, [] {}).OnComplete([] { throw std::runtime_error("late"); });
+  vn::Tween ending = tweens.DelayedCall(0.1f, [] {}).OnComplete([] { throw std::runtime_error("late"); });
   ending.OnKill([&] { ++lateCompletes; });
-  vn::Tweens::Value(0, 1, 1, [&](float) { ++healthy; });
+  tweens.Value(0, 1, 1, [&](float) { ++healthy; });
   for (int i = 0; i < 3; ++i) Frame(0.1);
 
   EXPECT_TRUE(log.Contains("thrower tween OnUpdate: boom"));
@@ -217,10 +218,10 @@ TEST_F(TweenEngineTest, IgnoreTimeScaleRunsOnRealTime) {
   loop.time().timeScale = 0;
   float scaled = -1, real = -1;
   bool realCall = false, scaledCall = false;
-  vn::Tweens::Value(0, 1, 0.5f, [&](float v) { scaled = v; }).SetEase(vn::Ease::Linear);
-  vn::Tweens::Value(0, 1, 0.5f, [&](float v) { real = v; }).SetEase(vn::Ease::Linear).SetUpdate(true);
-  vn::Tweens::DelayedCall(0.5f, [&] { realCall = true; }, /*ignoreTimeScale=*/true);
-  vn::Tweens::DelayedCall(0.5f, [&] { scaledCall = true; });
+  tweens.Value(0, 1, 0.5f, [&](float v) { scaled = v; }).SetEase(vn::Ease::Linear);
+  tweens.Value(0, 1, 0.5f, [&](float v) { real = v; }).SetEase(vn::Ease::Linear).SetUpdate(true);
+  tweens.DelayedCall(0.5f, [&] { realCall = true; }, /*ignoreTimeScale=*/true);
+  tweens.DelayedCall(0.5f, [&] { scaledCall = true; });
   Frame(0.25);
   EXPECT_FLOAT_EQ(real, 0.5f);
   Frame(0.25);
@@ -233,7 +234,7 @@ TEST_F(TweenEngineTest, IgnoreTimeScaleRunsOnRealTime) {
 TEST_F(TweenEngineTest, CompleteJumpsToTheEndOfTheLastCycle) {
   float x = 0;
   int completes = 0, kills = 0;
-  vn::Tween t = vn::Tweens::To([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f)
+  vn::Tween t = tweens.To([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f)
                     .SetLoops(3, vn::LoopType::Incremental)
                     .SetDelay(5)
                     .OnComplete([&] { ++completes; })
@@ -246,7 +247,7 @@ TEST_F(TweenEngineTest, CompleteJumpsToTheEndOfTheLastCycle) {
   EXPECT_EQ(completes, 1);
   EXPECT_EQ(kills, 1);
 
-  vn::Tween endless = vn::Tweens::To([&] { return x; }, [&](float v) { x = v; }, 40.0f, 1.0f).SetLoops(-1);
+  vn::Tween endless = tweens.To([&] { return x; }, [&](float v) { x = v; }, 40.0f, 1.0f).SetLoops(-1);
   Frame(0.25);
   endless.Complete();
   EXPECT_EQ(x, 40) << "an endless loop completes its current cycle";
@@ -261,11 +262,11 @@ TEST_F(TweenEngineTest, StaleHandlesDoNothingEvenWhenTheSlotIsReused) {
   EXPECT_FALSE(none.IsActive());
   EXPECT_EQ(none.Elapsed(), 0);
 
-  vn::Tween old = vn::Tweens::DelayedCall(0, [] {});
+  vn::Tween old = tweens.DelayedCall(0, [] {});
   Frame(0.1);  // completes and is freed
   ASSERT_FALSE(old.IsActive());
   float x = 0;
-  vn::Tween fresh = vn::Tweens::Value(0, 1, 1, [&](float v) { x = v; });  // takes the freed slot
+  vn::Tween fresh = tweens.Value(0, 1, 1, [&](float v) { x = v; });  // takes the freed slot
   old.Pause();
   old.Kill();
   EXPECT_TRUE(fresh.IsPlaying());
@@ -276,7 +277,7 @@ TEST_F(TweenEngineTest, StaleHandlesDoNothingEvenWhenTheSlotIsReused) {
 TEST_F(TweenEngineTest, CallbacksMayReplaceOrKillTheirOwnTween) {
   int first = 0, second = 0, kills = 0;
   vn::Tween t;
-  t = vn::Tweens::Value(0, 1, 1, nullptr).OnUpdate([&] {
+  t = tweens.Value(0, 1, 1, nullptr).OnUpdate([&] {
     ++first;
     t.OnUpdate([&] {  // replaces the running function
       if (++second == 2) t.Kill();
@@ -293,11 +294,11 @@ TEST_F(TweenEngineTest, CallbacksMayReplaceOrKillTheirOwnTween) {
 TEST_F(TweenEngineTest, BadDurationsAndMissingEngineAreReported) {
   vn::LogCapture log;
   bool called = false;
-  vn::Tweens::DelayedCall(-1, [&] { called = true; });
+  tweens.DelayedCall(-1, [&] { called = true; });
   EXPECT_TRUE(log.Contains("duration"));
   Frame(0.1);
   EXPECT_TRUE(called) << "a negative duration runs as zero";
-  EXPECT_FALSE(vn::Tweens::LocalMove(nullptr, {1, 1, 1}, 1).IsActive());
+  EXPECT_FALSE(tweens.LocalMove(nullptr, {1, 1, 1}, 1).IsActive());
   EXPECT_TRUE(log.Contains("no object"));
 }
 

@@ -13,6 +13,7 @@ namespace {
 class TweensTest : public vntest::EngineTest {
  protected:
   vn::TweenEngine engine{loop};
+  vn::Tweens tweens{&engine};
 
   // Signed turn about z from one rotation to the next, in degrees.
   static float TurnZ(vn::Quat from, vn::Quat to) {
@@ -38,13 +39,13 @@ TEST_F(TweensTest, TransformTweensReachTheirTargets) {
   turned->transform.SetLocalEulerAngles({0, 0, 350});
   vn::GameObject* scaled = scene.CreateObject("scaled");
 
-  vn::Tweens::Move(world, {12, 1, 0}, 0.5f);
-  vn::Tweens::LocalMove(local, {1, 2, 3}, 0.5f);
+  tweens.Move(world, {12, 1, 0}, 0.5f);
+  tweens.LocalMove(local, {1, 2, 3}, 0.5f);
   // Two axes at once, as a beat drops: up with a bounce, sideways linear.
-  vn::Tweens::LocalMoveY(axes, 0.8f, 0.25f).SetEase(vn::Ease::InBounce);
-  vn::Tweens::LocalMoveX(axes, -1.5f, 0.25f).SetEase(vn::Ease::Linear);
-  vn::Tweens::LocalRotate(turned, {0, 0, 10}, 0.5f).SetEase(vn::Ease::Linear);
-  vn::Tweens::Scale(scaled, {2, 3, 1}, 0.5f);
+  tweens.LocalMoveY(axes, 0.8f, 0.25f).SetEase(vn::Ease::InBounce);
+  tweens.LocalMoveX(axes, -1.5f, 0.25f).SetEase(vn::Ease::Linear);
+  tweens.LocalRotate(turned, {0, 0, 10}, 0.5f).SetEase(vn::Ease::Linear);
+  tweens.Scale(scaled, {2, 3, 1}, 0.5f);
   Frame(0.25);
   EXPECT_NEAR(turned->transform.LocalEulerAngles().z, 0, 1e-3f) << "350 -> 10 goes the short way through 0";
   Frame(0.25);
@@ -61,7 +62,7 @@ TEST_F(TweensTest, EndlessRotateByTurnsSteadilyAcrossTheSeam) {
   // A spinning line: -360 about local z per second, restarting forever.
   vn::GameObject* line = scene.CreateObject("line");
   line->transform.SetLocalEulerAngles({0, 0, 30});
-  vn::Tweens::RotateBy(line, {0, 0, -360}, 1).SetEase(vn::Ease::Linear).SetLoops(-1, vn::LoopType::Restart);
+  tweens.RotateBy(line, {0, 0, -360}, 1).SetEase(vn::Ease::Linear).SetLoops(-1, vn::LoopType::Restart);
   Frame(0.1);
   vn::Quat previous = line->transform.LocalRotation();
   for (int frame = 2; frame <= 25; ++frame) {
@@ -75,7 +76,7 @@ TEST_F(TweensTest, EndlessRotateByTurnsSteadilyAcrossTheSeam) {
 TEST_F(TweensTest, IncrementalRotateKeepsSpinningOneWay) {
   // The waiting spinner: to local z -180 in 0.2 s, linear, incremental forever.
   vn::GameObject* icon = scene.CreateObject("icon");
-  vn::Tweens::LocalRotate(icon, {0, 0, -180}, 0.2f).SetEase(vn::Ease::Linear).SetLoops(-1, vn::LoopType::Incremental);
+  tweens.LocalRotate(icon, {0, 0, -180}, 0.2f).SetEase(vn::Ease::Linear).SetLoops(-1, vn::LoopType::Incremental);
   vn::Quat previous = icon->transform.LocalRotation();
   for (int frame = 1; frame <= 40; ++frame) {
     Frame(0.05);
@@ -95,7 +96,7 @@ TEST_F(TweensTest, ShakeMovesAroundAndEndsExactlyHome) {
     const vn::Vec3 home{0.3f, -1.7f, -10};
     camera->transform.SetLocalPosition(home);
     int completes = 0;
-    vn::Tweens::ShakePosition(camera, 0.4f, 1, 10, 45, c.snapping, c.fadeOut).OnComplete([&] { ++completes; });
+    tweens.ShakePosition(camera, 0.4f, 1, 10, 45, c.snapping, c.fadeOut).OnComplete([&] { ++completes; });
     float farthest = 0;
     for (int frame = 0; frame < 30; ++frame) {
       Frame();
@@ -118,9 +119,9 @@ TEST_F(TweensTest, ShakeMovesAroundAndEndsExactlyHome) {
 TEST_F(TweensTest, DelayedCallFiresOnceOnTheFrameItsTimeIsUp) {
   int calls = 0, completes = 0;
   uint64_t firedFrame = 0;
-  vn::Tweens::DelayedCall(0.15f, [&] {
+  tweens.DelayedCall(0.15f, [&] {
     ++calls;
-    firedFrame = vn::Time::frameCount();
+    firedFrame = loop.time().frameCount;
   }).OnComplete([&] { ++completes; });
   RunFor(1);
   EXPECT_EQ(calls, 1);
@@ -131,7 +132,7 @@ TEST_F(TweensTest, DelayedCallFiresOnceOnTheFrameItsTimeIsUp) {
 TEST_F(TweensTest, GenericToTweensVectorsThroughGetterAndSetter) {
   vn::Vec3 colour{1, 1, 1};
   std::vector<vn::Vec3> seen;
-  vn::Tweens::To([&] { return colour; },
+  tweens.To([&] { return colour; },
                  [&](vn::Vec3 v) {
                    colour = v;
                    seen.push_back(v);

@@ -135,6 +135,23 @@ TEST_F(UiEventTest, TheTopmostTargetUnderThePointerIsHit) {
   EXPECT_EQ(events->RaycastAll(Screen({100, 100}))->name, "list") << "an inactive button is not hit";
 }
 
+TEST_F(UiEventTest, AnotherGamesCanvasIsNeverHit) {
+  // A second game whose canvas is on top of everything and covered by one full-screen panel.
+  vn::GameSystems other(nullptr, vn::GameSystems::EParts::SCENE_AND_LOOP);
+  vn::GameObject* otherCanvas = other.scene().CreateObject("OtherCanvas");
+  otherCanvas->AddComponent<vn::ui::RectTransform>();
+  otherCanvas->AddComponent<vn::ui::Canvas>()->sortOrder = 100;
+  otherCanvas->GetComponent<vn::ui::Canvas>()->SetScreenSize({1080, 1920});
+  vn::GameObject* cover = other.scene().CreateObject("cover", otherCanvas);
+  cover->AddComponent<vn::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+  cover->AddComponent<vn::ui::Image>();
+  auto* otherEvents = other.scene().CreateObject("EventSystem")->AddComponent<vn::ui::UiEventSystem>();
+  ASSERT_EQ(otherEvents->RaycastAll(Screen({0, 500}))->name, "cover");
+
+  vn::GameObject* hit = events->RaycastAll(Screen({0, 500}));
+  EXPECT_EQ(hit ? hit->name : "nothing", "tapArea") << "this game's pointer hit the other game's canvas";
+}
+
 TEST_F(UiEventTest, AClickOnALabelReachesTheButtonAndItsParentsInOrder) {
   Pointer({0, 100}, false);
   Pointer({0, 100}, true);
@@ -162,8 +179,7 @@ TEST_F(UiEventTest, ADragFromAButtonGoesToTheScrollViewAndCancelsTheClick) {
 }
 
 TEST_F(UiEventTest, ThePointerComesFromInputAndATapWithinOneFrameStillClicks) {
-  vn::Input input;
-  vn::Input::SetCurrent(&input);
+  vn::Input& input = systems.input();
   events->readsInput = true;
   input.BeginFrame();
   input.InjectPointerMove(Screen({0, 100}));
@@ -174,7 +190,6 @@ TEST_F(UiEventTest, ThePointerComesFromInputAndATapWithinOneFrameStillClicks) {
   input.InjectPointer(0, false, Screen({0, 100}));
   Frame();
   events->readsInput = false;
-  vn::Input::SetCurrent(nullptr);
   EXPECT_EQ(log, (Lines{"button:down", "list:potentialDrag", "button:up", "button:click1"}));
 }
 
