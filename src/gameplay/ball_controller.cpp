@@ -344,7 +344,10 @@ void BallController::DrawWorm(float x) {
   const vn::CurveMath* math = gCcMath.Get();
   vn::LineRenderer* body = mainRenderer.Get();
   vn::LineRenderer* show = mainShowRenderer.Get();
-  const bool seen = (body && body->TakeDrawn()) | (show && show->TakeDrawn());
+  // Both marks are taken every frame, so neither carries an old draw into a later frame.
+  const bool bodySeen = body && body->TakeDrawn();
+  const bool showSeen = show && show->TakeDrawn();
+  const bool seen = bodySeen || showSeen;
   uint64_t stamp = 0;
   const vn::Mat4 toWorld = math && seen ? math->transform().LocalToWorld(stamp) : vn::Mat4{};
   if (body) {
