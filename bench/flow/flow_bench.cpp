@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "app/flow_driver.h"
+#include "app/player_folder.h"
 #include "config/config_variables.h"
 #include "flow/game_controller.h"
 #include "gameplay/level_controller.h"
@@ -17,34 +16,12 @@
 #include "platform/backend/headless_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/process_memory.h"
-#include "platform/storage/persistent_data.h"
-#include "platform/storage/preferences.h"
-#include "ui/popups/ui_end_game_controller.h"
 
 namespace {
 
 // The level with the most beats among the packaged ones.
 constexpr int kBusiestLevel = 150;
 
-/// A player's files in a folder of their own, removed afterwards, so that every start is a first start.
-class FreshPlayer {
- public:
-  FreshPlayer() {
-    std::string name = (std::filesystem::temp_directory_path() / "vornelle-bench-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
-    folder_ = name;
-    vn::PersistentData::SetRoot(folder_);
-    vn::Preferences::Instance().Open("");
-  }
-  ~FreshPlayer() {
-    vn::PersistentData::SetRoot("");
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
- private:
-  std::string folder_;
-};
 
 void StartOrThrow(app::FlowDriver& driver) {
   std::string error;
@@ -56,7 +33,7 @@ void StartOrThrow(app::FlowDriver& driver) {
 void BM_StartupToMainMenu(benchmark::State& state) {
   vn::Log::SetConsoleLevel(vn::LogLevel::Error);
   for (auto _ : state) {
-    FreshPlayer player;
+    app::PlayerFolder player;  // every start a first start
     vn::HeadlessBackend headless;
     vn::GameHost host(headless);
     app::FlowDriver driver(host);
@@ -70,7 +47,7 @@ BENCHMARK(BM_StartupToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
 // simulated frames, as above).
 void BM_GotoBattleGameToFirstFrame(benchmark::State& state) {
   vn::Log::SetConsoleLevel(vn::LogLevel::Error);
-  FreshPlayer player;
+  app::PlayerFolder player;  // every start a first start
   vn::HeadlessBackend headless;
   vn::GameHost host(headless);
   app::FlowDriver driver(host);
@@ -97,12 +74,11 @@ void BM_CampaignHeadless(benchmark::State& state) {
   int wins = 0;
   double firstResident = 0, lastResident = 0, peakResident = 0;
   for (auto _ : state) {
-    FreshPlayer player;
+    app::PlayerFolder player;  // every start a first start
     vn::HeadlessBackend headless;
     vn::GameHost host(headless);
     app::FlowDriver driver(host);
     StartOrThrow(driver);
-    GameController* game = driver.Game();
     app::FlowDriver::LevelResult result = driver.PlayLevel(1);
     wins = 0;
     while (result.ended && result.result == EEndGameStage::WIN) {
@@ -113,8 +89,7 @@ void BM_CampaignHeadless(benchmark::State& state) {
       peakResident = std::max(peakResident, resident);
       lastResident = resident;
       if (result.level >= ConfigVariables::MAX_LEVEL) break;
-      game->uIEndGame->OnClickBtnNextPlay();
-      result = driver.PlayStarted();
+      result = driver.PlayNextLevel();
     }
   }
   state.counters["wins"] = wins;

@@ -6,19 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "app/command_registry.h"
 #include "app/flow_driver.h"
 #include "app/level_player.h"
+#include "app/player_folder.h"
 #include "config/config_variables.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
@@ -26,9 +23,6 @@
 #include "platform/backend/game_host.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/core/process_memory.h"
-#include "platform/storage/persistent_data.h"
-#include "platform/storage/preferences.h"
-#include "ui/popups/ui_end_game_controller.h"
 
 namespace {
 
@@ -121,21 +115,12 @@ int RunFlowLevel(int level, const std::vector<double>* taps, double timeout) {
 }
 
 int RunCampaign(const AutoplayOptions& options) {
-  namespace fs = std::filesystem;
-  fs::path folder = options.dataFolder;
-  bool temporary = folder.empty();
-  std::error_code ec;
-  if (temporary) {
-    std::string name = (fs::temp_directory_path() / "vornelle-campaign-XXXXXX").string();
-    if (!::mkdtemp(name.data())) {
-      std::fprintf(stderr, "autoplay: cannot make a temporary folder: %s\n", std::strerror(errno));
-      return 2;
-    }
-    folder = name;
+  app::PlayerFolder player(options.dataFolder);
+  if (!player.Ok()) {
+    std::fprintf(stderr, "autoplay: no folder for the player's files%s\n",
+                 options.dataFolder.empty() ? " (a temporary one could not be made)" : (": " + options.dataFolder).c_str());
+    return 2;
   }
-  fs::create_directories(folder, ec);
-  vn::PersistentData::SetRoot(folder.string());
-  vn::Preferences::Instance().Open("");
 
   const auto wallStart = std::chrono::steady_clock::now();
   int wins = 0, losses = 0, unplayed = 0;
@@ -150,7 +135,6 @@ int RunCampaign(const AutoplayOptions& options) {
       std::fprintf(stderr, "autoplay: %s\n", error.c_str());
       return 2;
     }
-    GameController* game = driver.Game();
     app::FlowDriver::LevelResult result = driver.PlayLevel(1, nullptr, options.timeout);
     int retries = 0;
     for (;;) {
@@ -165,10 +149,7 @@ int RunCampaign(const AutoplayOptions& options) {
       if (won && result.level >= ConfigVariables::MAX_LEVEL) break;
       if (won) {
         retries = 0;
-        // On to the level the win advanced to, as the win popup's next button does.
-        if (UIEndGameController* popup = game->uIEndGame.Get()) popup->OnClickBtnNextPlay();
-        else game->GotoBattleGame();
-        result = driver.PlayStarted(nullptr, options.timeout);
+        result = driver.PlayNextLevel(nullptr, options.timeout);
         continue;
       }
       // A loss is retried twice before the campaign moves on to the next level.
@@ -182,8 +163,6 @@ int RunCampaign(const AutoplayOptions& options) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("campaign: %d won, %d lost, %d not played; %d stars; game time %.1f s; wall time %.1f s\n", wins, losses,
               unplayed, stars, gameTime, wall);
-  vn::PersistentData::SetRoot("");
-  if (temporary) fs::remove_all(folder, ec);
   return losses == 0 && unplayed == 0 ? 0 : 1;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/backend/game_host.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/button.h"
+#include "ui/popups/ui_end_game_controller.h"
 #include "ui/popups/ui_popup_confirm_controller.h"
 
 namespace app {
@@ -94,6 +95,14 @@ FlowDriver::LevelResult FlowDriver::PlayLevel(int level, const std::vector<doubl
   }
   game->SetCurrentIDLevel(level);
   game->GotoBattleGame();
+  return PlayStarted(taps, timeout);
+}
+
+FlowDriver::LevelResult FlowDriver::PlayNextLevel(const std::vector<double>* taps, double timeout) {
+  if (GameController* game = Game()) {
+    if (UIEndGameController* popup = game->uIEndGame.Get()) popup->OnClickBtnNextPlay();
+    else game->GotoBattleGame();
+  }
   return PlayStarted(taps, timeout);
 }
 

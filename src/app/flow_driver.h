@@ -50,6 +50,9 @@ class FlowDriver {
   /// `timeout` seconds after the last tap. Answers a rate prompt with CANCEL.
   LevelResult PlayStarted(const std::vector<double>* taps = nullptr, double timeout = 20);
 
+  /// After a win: on to the level the win advanced to, as the win popup's next button does, and plays it.
+  LevelResult PlayNextLevel(const std::vector<double>* taps = nullptr, double timeout = 20);
+
   /// The level's hint pauses as tap times after preparation (empty when the level has none).
   static std::vector<double> HintTaps(int level);
   /// Presses CANCEL on the open confirm popup (the rate prompt a level start may bring); true when it did.

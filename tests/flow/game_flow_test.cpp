@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/flow_driver.h"
+#include "app/player_folder.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "gameplay/level_controller.h"
@@ -22,7 +23,6 @@
 #include "platform/time/frame_loop.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "platform/storage/storage_test_support.h"
 #include "ui/loading_controller.h"
 #include "ui/popups/ui_end_game_controller.h"
 #include "ui/popups/ui_popup_confirm_controller.h"
@@ -34,15 +34,14 @@ namespace {
 
 class GameFlowTest : public ::testing::Test {
  protected:
-  vntest::TempFolder folder;
+  app::PlayerFolder folder;  // a first start every time
   std::unique_ptr<vn::HeadlessBackend> backend;
   std::unique_ptr<vn::GameHost> host;
   std::unique_ptr<app::FlowDriver> driver;
   std::vector<std::vector<std::string>> opened;
 
   void SetUp() override {
-    vn::PersistentData::SetRoot(folder.Path());
-    vn::Preferences::Instance().Open("");
+    ASSERT_TRUE(folder.Ok());
     vn::UrlOpener::SetLauncherForTests([this](const std::vector<std::string>& argv) {
       opened.push_back(argv);
       return true;
@@ -60,7 +59,6 @@ class GameFlowTest : public ::testing::Test {
     vn::Settings::Instance().ClearOverrides();
     vn::Device::SetClockForTests(nullptr);
     vn::UrlOpener::SetLauncherForTests(nullptr);
-    vn::PersistentData::SetRoot("");
   }
 
   GameController* Game() { return GameController::Instance(); }
