@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/command_registry.h"
+#include "app/player_folder.h"
 #include "app/demo_scene.h"
 #include "app/game_scene.h"
 #include "app/sandbox_overlay.h"
@@ -240,6 +241,8 @@ void SetupScreenshot(CLI::App& cli) {
     std::string error;
     bool ok;
     if (!o->screen.empty()) {
+      // A player of its own: the picture is the same on every machine and the real player's files are untouched.
+      app::PlayerFolder player;
       ok = RenderGameScreen(*o, backend, &error);
     } else {
       vn::GameHost host(backend);
