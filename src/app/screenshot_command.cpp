@@ -222,7 +222,8 @@ void SetupScreenshot(CLI::App& cli) {
   cmd->add_option("--screen", o->screen,
                   "Game screen or popup to render: an EScreenName or EPopupName value name, MAP_LEVEL, WAITING or STARTUP");
   cmd->add_option("--aspect", o->aspect, "Width:height of the picture for --screen (9:16, 9:19.5, 3:4, ...)");
-  cmd->add_option("--result", o->result, "END_GAME: the win or the lose popup")->check(CLI::IsMember({"WIN", "LOSE"}));
+  cmd->add_option("--result", o->result, "END_GAME: the win or the lose popup (win or lose)")
+      ->transform(CLI::IsMember({"WIN", "LOSE"}, CLI::ignore_case));
   cmd->callback([o, widthOption, heightOption] {
     if (!o->screen.empty()) {
       std::optional<double> aspect = ParseAspect(o->aspect);

@@ -25,6 +25,8 @@
 #include "services/tracking_helper.h"
 #include "services/tracking_log.h"
 #include "ui/achievenment_item_controller.h"
+#include "ui/button_show_popup.h"
+#include "ui/double_tap_button.h"
 #include "ui/item_level_to_choose.h"
 #include "ui/level_item.h"
 #include "ui/loading_controller.h"
@@ -38,6 +40,7 @@
 #include "ui/sample_load_assetbundle.h"
 #include "ui/skin_item_controller.h"
 #include "ui/swipe.h"
+#include "ui/tool_tip_move_lr.h"
 #include "ui/ui_achievement_controller.h"
 #include "ui/ui_battle_game_controller.h"
 #include "ui/ui_credit_controller.h"
@@ -67,4 +70,6 @@ void RegisterGameComponents() {
       SkinItemController, swipe, UIAchievementController, UIBattleGameController, UICreditController,
       UIHelper, UIHelper_V2, UIHelper_V3, UIHelper_V4, UILanguageController, UIMainMenuController, UIManager,
       UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager>();
+  // The play screen's small parts.
+  vn::ComponentRegistry::Register<ButtonShowPopup, DoubleTapButton, ToolTipMoveLR>();
 }

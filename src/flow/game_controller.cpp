@@ -416,6 +416,10 @@ void GameController::ShowPopupRate() {
 
 void GameController::SynchronizeBall() {
   if (LevelController* level = objLevel.Get()) level->SynchronizeBall();
+  // The shop closes over the play screen without showing it again: without this the current screen stays
+  // SHOP and the play screen's back key never works again.
+  if (UIBattleGameController* battle = uIBattleGame.Get())
+    if (battle->gameObject()->activeInHierarchy()) currentScreenTye = battle->ScreenType();
 }
 
 bool GameController::UIBattleActive() const {
@@ -579,6 +583,10 @@ LevelController* GameController::BuildLevelObject(const LevelController& levelTe
 void GameController::ClearOldLevel() {
   // A start still waiting to build would otherwise add a second level next to the next one.
   pendingBuild_.Kill();
+  // A hint on show or a shadow run waiting for approval belongs to this level: left alive, the next
+  // level's first tap would close a hint that is gone and the old approval would fire on the new level.
+  onHint = false;
+  KillHandleSkillShadowBall();
   if (LevelController* level = objLevel.Get()) vn::Destroy(level->gameObject());
   if (songAhead_) songAhead_->Clear();
   objLevel.Reset();
@@ -636,7 +644,7 @@ void GameController::LoadMS(int /*target*/, bool force) {
 
 void GameController::TouchInScreenToSpawnNextBall() {
   if (onHint) {
-    // Closing the hint display is the skills' business; the tap is used up either way.
+    OffSkillHint();  // the tap that closes the hint releases nothing
     return;
   }
   if (LevelController* level = objLevel.Get()) level->TouchInScreenToSpawnNextBall(false);
@@ -844,4 +852,76 @@ void GameController::DecideRate() {
     prefs.SetInt(ConfigVariables::USER_OLD, 1);
     ShowPopupRate();
   }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Skills
+
+void GameController::HandleSkillHint() {
+  LevelController* level = objLevel.Get();
+  // Pressed in the 0.2 s before the level is built: there is nothing to show or to tell yet.
+  if (!level) return;
+  LevelController* hint = objLevelHint.Get();
+  if (!isHasLevelHint || !hint) {
+    ShowPopupNotification(ConfigVariables::POPUP_NOTIFICATION_HINT_COMING_SOON, false, nullptr);
+    return;
+  }
+  onHint = true;
+  hint->gameObject()->SetActive(true);
+  UnInteractableToolTip();
+  level->HideActiveBall();
+}
+
+void GameController::OffSkillHint() {
+  onHint = false;
+  if (LevelController* level = objLevel.Get()) level->ShowActiveBall();
+  if (SoundController* sound = SoundController::Instance()) sound->PlayEffect(EIDSoundEffect::Release_Beat, -1, 1);
+  InteractableToolTip();
+  if (LevelController* hint = objLevelHint.Get()) hint->gameObject()->SetActive(false);
+}
+
+void GameController::HandleSkillShadowBall() {
+  LevelController* level = objLevel.Get();
+  if (!level || level->ShadowSkillOn()) return;
+  level->TouchInScreenToSpawnNextBall(true);
+  // The level refused the release (last turn, outside play, a popup open): no test run, or the skill bar
+  // would stay locked with nothing to approve.
+  if (level->ballsActiveDraft.empty()) return;
+  level->SetShadowSkillOn(true);
+  TWHandleSkillShadowBall.Kill();
+  vn::Ref<LevelController> ran = level;
+  TWHandleSkillShadowBall = Tweens()
+                                .DelayedCall(
+                                    level->MoveTime(),
+                                    [this, ran] {
+                                      LevelController* l = ran.Get();
+                                      if (!l || l != objLevel.Get()) return;
+                                      l->SetShadowSkillOn(false);
+                                      vn::Log::Info("Final Skill Shadown");
+                                      BallDraftToLive();
+                                    },
+                                    true)
+                                .SetTag(this);
+}
+
+void GameController::KillHandleSkillShadowBall() { TWHandleSkillShadowBall.Kill(); }
+
+void GameController::BallDraftToLive() {
+  if (LevelController* level = objLevel.Get()) level->BallDraftToLive();
+}
+
+void GameController::HandleSkillSkipTurn() {
+  if (LevelController* level = objLevel.Get()) level->SkipTurn();
+}
+
+void GameController::HandleSkillSkipLevel() {
+  SetCurrentIDLevel(currentLevel + 1);
+  if (MCache* cache = MCache::Instance()) {
+    ReUpdateUnlockLevel(currentLevel);
+    ::UserData& user = cache->UserData();
+    user.IdLevelsUnlocked().push_back(currentLevel);
+    if (CheckIsLevelSpecial(currentLevel)) user.LevelsUnlockSpecialId().push_back(currentLevel);
+    user.AchievementWin_World()[GetIndexWorld(currentLevel)] = 0;
+  }
+  GotoBattleGame();
 }

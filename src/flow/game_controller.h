@@ -93,6 +93,7 @@ class GameController : public vn::Behaviour, public IStartupLogo, public ILevelH
   std::function<void()> activeSkin;
   int32_t coutTorate = 0;
   vn::Tween TWHandleSkillShadowBall;  ///< the pending end of a shadow test run
+  bool doubleTap = false;             ///< the tap area's last click was a double click; nothing reads it
   int32_t stageActiveRate = 0;
   int32_t stageActiveLeaderBoard = 0;
 
@@ -209,6 +210,23 @@ class GameController : public vn::Behaviour, public IStartupLogo, public ILevelH
   void ClearOldLevel();
   /// A shadow beat touched something during its test run: the release is cancelled.
   void ClearAllBallDraft() override;
+
+  // Skills. The play screen's buttons decide whether one may be used; none lowers its counter.
+  /// Shows the level's hint layout over it, or says the level has none.
+  void HandleSkillHint();
+  /// The tap that ends the hint display: live beats back, skill bar usable again.
+  void OffSkillHint();
+  /// Releases the current turn as shadow beats and approves them after one lap (`moveTime`, real time).
+  void HandleSkillShadowBall();
+  /// A shadow test run is waiting for its approval.
+  bool ShadowRunPending() const { return TWHandleSkillShadowBall.IsActive(); }
+  void KillHandleSkillShadowBall();
+  void BallDraftToLive();
+  void HandleSkillSkipTurn();
+  /// From the lose popup: the next level (clamped), unlocked, started.
+  void HandleSkillSkipLevel();
+  bool DoubleTap() const { return doubleTap; }
+  void SetDoubleTap(bool on) { doubleTap = on; }
 
   /// The one place a level object is made: a copy of `levelTemplate` under this controller, prepared with
   /// `ball` (the chosen skin's beat template) and active; it becomes objLevel. The battle start builds its

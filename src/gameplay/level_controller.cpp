@@ -13,8 +13,9 @@
 #include "gameplay/line_controller.h"
 #include "gameplay/line_hight_light.h"
 #include "platform/core/log.h"
-#include "platform/input/input.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/scene/field_table.h"
 #include "platform/scene/scene.h"
 #include "platform/spline/rotate_cursor.h"
@@ -550,17 +551,20 @@ void LevelController::SynchronizeBall() {
   if (!renderer) return;
   vn::Log::Info("sprite.name " + (renderer->sprite ? renderer->sprite->name : std::string()));
   vn::GameObject* decoration = skin->gameObject()->GetChild(4);
+  // A skin's trail and particles are drawn in its picture's colour: a new picture alone would leave the
+  // old skin's colour behind the beat.
+  const auto* skinTrail = skin->GetComponentInChildren<vn::TrailRenderer>(true);
+  const auto* skinFx = skin->GetComponentInChildren<vn::ParticleSystem>(true);
   for (const auto& ball : ballsActive) {
     BallController* b = ball.Get();
     if (!b) continue;
     b->SetPictureSprite(renderer->sprite);
+    if (auto* trail = b->GetComponentInChildren<vn::TrailRenderer>(true); trail && skinTrail)
+      trail->color = skinTrail->color;
+    if (auto* fx = b->GetComponentInChildren<vn::ParticleSystem>(true); fx && skinFx) fx->startColor = skinFx->startColor;
     if (vn::GameObject* own = b->gameObject()->GetChild(4)) own->SetActive(false);
     if (decoration) vn::Instantiate(*decoration, b->gameObject());
   }
-}
-
-void LevelController::Update() {
-  if (Input().IsKeyDown(vn::KeyCode::Space)) StopCountWin();
 }
 
 void LevelController::OnDestroy() {

@@ -128,7 +128,6 @@ class LevelController : public vn::Behaviour, public ICacheTemplate {
   void StartSkipTurn();
   void SynchronizeBall();
 
-  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -3,12 +3,17 @@
 #include <string>
 
 #include "config/config_variables.h"
+#include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_item_view.h"
+#include "platform/input/input.h"
 #include "platform/scene/field_table.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_event_system.h"
+#include "player/user_data.h"
 #include "ui/ui_elements.h"
 #include "ui/ui_sound.h"
 
@@ -44,6 +49,9 @@ void UIBattleGameController::OnCustomStart() {
   E::Bind(btnBackToHome, [this] { OnClickBtnBackToHome(); });
   E::Bind(btnRetry, [this] { OnClickBtnRetry(); });
   E::Bind(btnShop, [this] { OnClickBtnShop(); });
+  E::Bind(btnHint, [this] { OnClickBtnHint(); });
+  E::Bind(btnShadow, [this] { OnClickBtnShadow(); });
+  E::Bind(btnSkip, [this] { OnClickBtnSkip(); });
 }
 
 void UIBattleGameController::Show() {
@@ -74,6 +82,25 @@ void UIBattleGameController::FixedUpdate() {
     timerTap = 0;
     allowTap = true;
   }
+}
+
+void UIBattleGameController::Update() {
+  UIScreenBase::Update();
+  const vn::Input& in = Input();
+  // The keyboard's tap goes where a click at the middle of the screen would: never through a popup.
+  if ((in.IsKeyDown(vn::KeyCode::Space) || in.IsKeyDown(vn::KeyCode::Return)) && TapAreaReachable())
+    btnTrackTouchScreen->Press();
+}
+
+bool UIBattleGameController::TapAreaReachable() const {
+  vn::ui::Button* tap = btnTrackTouchScreen.Get();
+  if (!tap || !tap->gameObject()->activeInHierarchy() || !tap->IsInteractable()) return false;
+  auto* rect = tap->GetComponent<vn::ui::RectTransform>();
+  vn::Scene* scene = gameObject()->scene();
+  auto* events = scene ? scene->FindObjectOfType<vn::ui::UiEventSystem>() : nullptr;
+  if (!rect || !events) return false;
+  vn::GameObject* hit = events->RaycastAll(rect->ScreenBounds().Center());
+  return vn::ui::UiEventSystem::GetEventHandler<vn::ui::IPointerClickHandler>(hit) == tap->gameObject();
 }
 
 void UIBattleGameController::OnClickTrackTouchScreen() {
@@ -184,6 +211,43 @@ void UIBattleGameController::UpdateStageSkill() {
   E::SetShown(txtHintNumber, false);
   E::SetShown(txtShadowNumber, false);
   E::SetShown(txtSkipNumber, false);
+}
+
+bool UIBattleGameController::PressSkill(EIDSoundEffect sound, int32_t (UserData::*count)() const,
+                                        void (UserData::*setCount)(int32_t), void (GameController::*use)()) {
+  UISound::Play(sound);
+  GameController* controller = GameController::Instance();
+  MCache* cache = MCache::Instance();
+  if (!controller || !cache) return false;
+  ::UserData& user = cache->UserData();
+  if ((user.*count)() <= 0) {
+    (user.*setCount)((user.*count)() + 3);
+    UpdateStageSkill();
+    return false;
+  }
+  (controller->*use)();
+  HideTutorials();
+  countTutorial_3 = 0;
+  UpdateStageSkill();
+  return true;
+}
+
+void UIBattleGameController::OnClickBtnHint() {
+  PressSkill(EIDSoundEffect::Active_Hint, &UserData::HintSkillNumber, &UserData::SetHintSkillNumber,
+             &GameController::HandleSkillHint);
+}
+
+void UIBattleGameController::OnClickBtnShadow() {
+  const bool used = PressSkill(EIDSoundEffect::Active_MagicBall, &UserData::ShadowBallSkillNumber,
+                               &UserData::SetShadowBallSkillNumber, &GameController::HandleSkillShadowBall);
+  // Locked for the test run only: a press the level refused (last turn, no level yet) starts none.
+  GameController* controller = GameController::Instance();
+  if (used && controller && controller->ShadowRunPending()) UnInteractableToolTip();
+}
+
+void UIBattleGameController::OnClickBtnSkip() {
+  PressSkill(EIDSoundEffect::Active_SkipMove, &UserData::SkipTurnSkillNumber, &UserData::SetSkipTurnSkillNumber,
+             &GameController::HandleSkillSkipTurn);
 }
 
 void UIBattleGameController::OnClickBtnBackToHome() {

@@ -1,11 +1,14 @@
 #pragma once
 #include <vector>
 
+#include "audio/e_id_sound_effect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "ui/ui_screen_base.h"
 
 class BallItemView;
+class GameController;
+class UserData;
 
 /// The play screen over a running level: the full-screen tap area, the skill bar, the next-beat board, the
 /// level number, the win countdown, the tutorial texts, and the home, retry and shop buttons.
@@ -55,6 +58,8 @@ class UIBattleGameController : public UIScreenBase {
   void Hide() override;
   void OnEnable() override;
   void FixedUpdate() override;
+  /// The back key, and Enter or Space as a tap on the tap area.
+  void Update() override;
 
   /// A fresh board of `numberTurn` items, item 0 marked as next.
   void SetUpTurn(int numberTurn);
@@ -82,6 +87,12 @@ class UIBattleGameController : public UIScreenBase {
 
   /// The tap area: one tap per TIME_TAP reaches the game controller.
   void OnClickTrackTouchScreen();
+  /// The skill buttons: with a count above 0 the skill is used (the count stays); at 0 the press adds 3.
+  void OnClickBtnHint();
+  void OnClickBtnShadow();
+  void OnClickBtnSkip();
+  /// Whether a click at the middle of the tap area would reach it now (no popup or button over it).
+  bool TapAreaReachable() const;
   void OnClickBtnBackToHome();
   void OnClickBtnRetry();
   void OnClickBtnShop();
@@ -92,4 +103,7 @@ class UIBattleGameController : public UIScreenBase {
 
  private:
   void HideTutorials();
+  /// True when the skill was used, false when the press only refilled its count.
+  bool PressSkill(EIDSoundEffect sound, int32_t (UserData::*count)() const, void (UserData::*setCount)(int32_t),
+                  void (GameController::*use)());
 };

@@ -156,19 +156,18 @@ TEST_F(TurnEngineTest, LineNumbersOutsideTheLevelAreLoggedAndSkipped) {
   EXPECT_TRUE(level->isFullBall);
 }
 
-TEST_F(TurnEngineTest, SpaceKeyStopsTheCountdownAtItsNextTick) {
+TEST_F(TurnEngineTest, SpaceDuringTheCountdownIsATapAndNeverStopsTheWin) {
+  // Space is the player's tap key: a press during the countdown once stopped it and left the level stuck.
   ASSERT_TRUE(StartLevel("one_turn"));
   Tap();
   RunFor(1.2);
   ASSERT_TRUE(level->isCountingDownToWin);
   systems.input().InjectKey(vn::KeyCode::Space, true);
   Frame();
-  systems.input().BeginFrame();  // the press was that frame's only
-  EXPECT_FALSE(level->isFullBall);
-  RunFor(1.0);
-  EXPECT_FALSE(level->isCountingDownToWin);
-  RunFor(3.0);
-  EXPECT_EQ(game->CurrentGameStage(), EGameStage::PLAYING);
+  systems.input().BeginFrame();
+  EXPECT_TRUE(level->isFullBall);
+  RunFor(4.0);
+  EXPECT_EQ(game->CurrentGameStage(), EGameStage::END_GAME);
 }
 
 }  // namespace

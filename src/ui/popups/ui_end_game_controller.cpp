@@ -4,6 +4,8 @@
 #include "flow/game_controller.h"
 #include "platform/render/camera.h"
 #include "platform/scene/field_table.h"
+#include "platform/ui/rect_transform.h"
+#include "services/ads_manager.h"
 #include "platform/tween/tweens.h"
 #include "ui/popups/ui_popup_confirm_controller.h"
 #include "ui/ui_elements.h"
@@ -32,12 +34,12 @@ void UIEndGameController::OnCustomStart() {
   E::Bind(btnNextPlay, [this] { OnClickBtnNextPlay(); });
   E::Bind(btnHome, [this] { OnClickBtnHome(); });
   E::Bind(btnRetry, [this] { OnClickRetry(); });
+  E::Bind(btnSkip, [this] { OnClickSkip(); });
 }
 
 void UIEndGameController::Show() {
   UIPopupBase::Show();
   GameController* controller = GameController::Instance();
-  if (controller) controller->SetCurrentPopupType(EPopupName::END_GAME);
   E::SetShown(btnNextPlay, true);
   E::SetShown(btnSkip, false);
   if (controller) {
@@ -47,18 +49,25 @@ void UIEndGameController::Show() {
   E::SetShown(imgFade, false);
   E::SetShown(imgStroke, false);
   if (eEndGame == EEndGameStage::LOSE) {
-    const float r = uIHelper ? uIHelper->ratio : 1.0f;
-    transform().SetLocalScale({r, r, 1});
+    ScalePopup(uIHelper ? uIHelper->ratio : 1.0f);
   } else {
+    // A win after a loss is drawn full size again.
+    ScalePopup(1.0f);
     E::SetShown(fXDrop, true);
     EffectFadeTakePhoto();
     EffectZoomPhoto();
   }
 }
 
-void UIEndGameController::Hide() {
-  if (GameController* controller = GameController::Instance()) controller->SetCurrentPopupType(EPopupName::NONE);
-  UIPopupBase::Hide();
+void UIEndGameController::ScalePopup(float r) {
+  if (!(r > 0)) r = 1;
+  transform().SetLocalScale({r, r, 1});
+  // On a tall screen the shrunk popup would leave the level uncovered round its edges.
+  for (const auto& child : gameObject()->children()) {
+    auto* rect = child->GetComponent<vn::ui::RectTransform>();
+    const bool fullScreen = rect && rect->anchorMin == vn::Vec2{0, 0} && rect->anchorMax == vn::Vec2{1, 1};
+    if (fullScreen) child->transform.SetLocalScale({1 / r, 1 / r, 1});
+  }
 }
 
 void UIEndGameController::ShowWinGame() {
@@ -130,6 +139,35 @@ void UIEndGameController::OnClickRetry() {
   if (!controller) return;
   if (eEndGame == EEndGameStage::WIN) controller->SetOldLevel();
   controller->GotoBattleGame();
+}
+
+void UIEndGameController::OnClickSkip() {
+  UISound::Play(EIDSoundEffect::Click_Button);
+  GameController* controller = GameController::Instance();
+  if (!controller) return;
+  if (controller->CheckNextLevelIsUnlock()) {
+    SkillSkipLevel();
+    return;
+  }
+  auto failed = [] {
+    if (GameController* gc = GameController::Instance())
+      gc->ShowPopupNotification(ConfigVariables::POPUP_NOTIFICATION_CONTENT_WATCH_FAIL, false, nullptr);
+  };
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads) {
+    failed();
+    return;
+  }
+  vn::Ref<UIEndGameController> self(this);
+  ads->ShowRewardedVideo(
+      [self] {
+        if (UIEndGameController* popup = self.Get()) popup->SkillSkipLevel();
+      },
+      failed, failed, "SkillSkip_END_GAME", std::to_string(controller->CurrentIDLevel()), "END GAME SCREEN");
+}
+
+void UIEndGameController::SkillSkipLevel() {
+  if (GameController* controller = GameController::Instance()) controller->HandleSkillSkipLevel();
 }
 
 void UIEndGameController::OnDisable() {

@@ -27,10 +27,8 @@ class UIEndGameController : public UIPopupBase {
   EEndGameStage eEndGame = EEndGameStage::WIN;
   vn::Ref<UIHelper_V2> uIHelper;  ///< optional; its ratio scales the lose popup
 
-  /// Also marks END_GAME as the controller's open popup.
+  /// A loss scales the popup by the aspect ratio of `uIHelper`; a win draws it full size with the camera zoom.
   void Show() override;
-  /// Clears the controller's open popup.
-  void Hide() override;
   void ShowWinGame();
   void ShowLoseGame();
   void ShowTitleWin();
@@ -42,6 +40,9 @@ class UIEndGameController : public UIPopupBase {
   void OnClickBtnHome();
   /// After a win the level had advanced: step back one first.
   void OnClickRetry();
+  /// Lose only: the next level at once when it is unlocked, otherwise after a rewarded video.
+  void OnClickSkip();
+  void SkillSkipLevel();
 
   void OnCustomStart() override;
   /// Undoes the win's camera zoom and stops this popup's tweens.
@@ -49,4 +50,8 @@ class UIEndGameController : public UIPopupBase {
 
  protected:
   void EventBack() override {}
+
+ private:
+  /// Scales the popup by `r`, and its full-screen layers by 1 / r so that they still cover the screen.
+  void ScalePopup(float r);
 };
