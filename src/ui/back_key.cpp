@@ -6,7 +6,9 @@
 
 void BackKey::Poll(vn::Behaviour& owner, bool& isCanBack, const std::function<void()>& resetCanBack,
                    const std::function<void()>& eventBack) {
-  if (!isCanBack || !owner.Input().IsKeyHeld(vn::KeyCode::Escape)) return;
+  // Down counts too: a quick press, down and up between two frames, is never seen held.
+  const vn::Input& in = owner.Input();
+  if (!isCanBack || !(in.IsKeyHeld(vn::KeyCode::Escape) || in.IsKeyDown(vn::KeyCode::Escape))) return;
   isCanBack = false;
   owner.Tweens().DelayedCall(REARM_SECONDS, resetCanBack).SetTag(&owner);
   eventBack();
