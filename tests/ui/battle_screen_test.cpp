@@ -2,6 +2,7 @@
 
 #include "gameplay/ball_item_view.h"
 #include "platform/ui/button.h"
+#include "ui/tool_tip_move_lr.h"
 #include "ui/ui_battle_game_controller.h"
 #include "ui_fixture.h"
 
@@ -85,6 +86,19 @@ TEST_F(BattleScreenTest, TapHintAppearsAfterTenIdleSecondsUnlessTutorialsAreOff)
   battle->allowShowTutorial = false;
   RunFor(10.5);
   EXPECT_FALSE(hint->activeSelf()) << "the countdown turned tutorials off";
+}
+
+TEST_F(BattleScreenTest, TheTutorialPointerNudgesByItsDirAndBackEveryFifthOfASecond) {
+  vn::GameObject* arrow = scene.CreateObject("Arrow", battle->gameObject());
+  arrow->transform.SetLocalPosition({100, 0, 0});
+  arrow->AddComponent<ToolTipMoveLR>()->dir = 24;
+  Frame();
+  RunFor(0.2);
+  EXPECT_NEAR(arrow->transform.LocalPosition().x, 124, 1.5);
+  RunFor(0.2);
+  EXPECT_NEAR(arrow->transform.LocalPosition().x, 100, 1.5);
+  RunFor(0.1);
+  EXPECT_NEAR(arrow->transform.LocalPosition().x, 112, 1.5);
 }
 
 }  // namespace

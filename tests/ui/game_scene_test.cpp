@@ -121,6 +121,9 @@ TEST_F(GameSceneTest, BrokenScenesAreRefusedNamingThePathAndAddNothing) {
       {R"({"name": "Game", "children": [{"name": "Menu", "components": [
            {"type": "UIMainMenuController", "fields": {"btnPlay": "Menu"}}]}]})",
        "no component of the wanted type at 'Menu'"},
+      {R"({"name": "Game", "children": [{"name": "btnPause", "components": [
+           {"type": "ButtonShowPopup", "fields": {"popup": "PASUE"}}]}]})",
+       "unknown popup 'PASUE'"},
       {R"({"name": "Game", )", "not valid JSON"},
   };
   for (const Case& c : cases) {

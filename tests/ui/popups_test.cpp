@@ -5,9 +5,12 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/popups/ui_end_game_controller.h"
 #include "ui/popups/ui_popup_confirm_controller.h"
 #include "ui/popups/ui_popup_reffil_item_support_controller.h"
 #include "ui/popups/ui_popup_support_controller.h"
+#include "ui/ui_helper_v2.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -108,6 +111,44 @@ TEST_F(ConfirmPopupTest, TheBackKeyLeavesTheConfirmPopupButClosesTheRefillOne) {
   EXPECT_TRUE(popup->gameObject()->activeSelf());
   EXPECT_FALSE(refill->gameObject()->activeSelf());
   EXPECT_EQ(refill->txtTitle->text, "");
+}
+
+/// The result popup with a full-screen backdrop, a button and the aspect helper it reads.
+class EndGamePopupTest : public vntest::UiTest {
+ protected:
+  UIEndGameController* popup = nullptr;
+  vn::GameObject* backdrop = nullptr;
+  vn::GameObject* button = nullptr;
+
+  void SetUp() override {
+    UiTest::SetUp();
+    vn::GameObject* root = Inactive("EndGame");
+    popup = root->AddComponent<UIEndGameController>();
+    backdrop = scene.CreateObject("Backdrop", root);
+    auto* stretch = backdrop->AddComponent<vn::ui::RectTransform>();
+    stretch->SetAnchors({0, 0}, {1, 1});
+    button = scene.CreateObject("Button", root);
+    button->AddComponent<vn::ui::RectTransform>();
+    vn::GameObject* fit = scene.CreateObject("AspectFit", root);
+    popup->uIHelper = fit->AddComponent<UIHelper_V2>();
+  }
+};
+
+TEST_F(EndGamePopupTest, ALossShrinksThePopupByTheRatioButItsBackdropStillCoversAndAWinIsFullSizeAgain) {
+  controller->eEndGame = EEndGameStage::LOSE;
+  popup->ShowLoseGame();            // wakes the helper, which fits itself to this test's screen...
+  popup->uIHelper->ratio = 0.8f;  // ...then the ratio a 9:19.5 screen gives
+  popup->ShowLoseGame();
+  EXPECT_FLOAT_EQ(popup->transform().LocalScale().x, 0.8f);
+  EXPECT_FLOAT_EQ(backdrop->transform.LossyScale().x, 1.0f) << "the backdrop covers the whole screen";
+  EXPECT_FLOAT_EQ(button->transform.LossyScale().x, 0.8f);
+  EXPECT_TRUE(controller->PopupShowing());
+  EXPECT_EQ(controller->CurrentPopupType(), EPopupName::NONE);
+
+  controller->eEndGame = EEndGameStage::WIN;
+  popup->ShowWinGame();
+  EXPECT_FLOAT_EQ(popup->transform().LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(backdrop->transform.LossyScale().x, 1.0f);
 }
 
 TEST(SupportMail, SubjectsAreEscapedWithPercentTwentyAndNeverPlus) {
