@@ -70,6 +70,8 @@ TEST_F(ScreenFrameworkTest, HeldEscapeFiresOnceThenAgainEachHalfSecondUntilRelea
   Frame();
   EXPECT_EQ(screen->starts, 1) << "OnCustomStart just before the first frame";
   input.InjectKey(vn::KeyCode::Escape, true);
+  Frame();
+  input.BeginFrame();  // as the host does every frame: from here on the key is only held
   RunFor(1.2);
   ASSERT_EQ(screen->backs.size(), 3u) << "at 0, 0.5 and 1.0 s of holding";
   for (size_t i = 1; i < screen->backs.size(); ++i) {
@@ -80,6 +82,12 @@ TEST_F(ScreenFrameworkTest, HeldEscapeFiresOnceThenAgainEachHalfSecondUntilRelea
   RunFor(1.0);
   EXPECT_EQ(screen->backs.size(), 3u) << "a released key fires nothing";
   EXPECT_EQ(screen->starts, 1);
+
+  input.BeginFrame();
+  input.InjectKey(vn::KeyCode::Escape, true);
+  input.InjectKey(vn::KeyCode::Escape, false);
+  Frame();
+  EXPECT_EQ(screen->backs.size(), 4u) << "a press and release between two frames still counts";
 }
 
 TEST_F(ScreenFrameworkTest, EscapeReachesTheOpenPopupAndTheScreenInTheSameFrameButNotAHiddenOne) {
