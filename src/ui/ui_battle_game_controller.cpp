@@ -3,7 +3,9 @@
 #include <string>
 
 #include "config/config_variables.h"
+#include "config/localizations_data_manager.h"
 #include "config/m_cache.h"
+#include "config/text_localization.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_item_view.h"
 #include "platform/input/input.h"
@@ -54,10 +56,22 @@ void UIBattleGameController::OnCustomStart() {
   E::Bind(btnSkip, [this] { OnClickBtnSkip(); });
 }
 
+namespace {
+// The tutorial's own text, in the player's language when the layout gives it a TextLocalization: a text
+// already on show is not enabled again, so it would otherwise keep the English words after a retry.
+void PutTutorialText(const vn::Ref<vn::ui::Text>& label, const char* text) {
+  E::SetText(label, text);
+  vn::ui::Text* t = label.Get();
+  auto* localized = t ? t->GetComponent<TextLocalization>() : nullptr;
+  LocalizationsDataManager* languages = LocalizationsDataManager::Instance();
+  if (localized && languages) localized->SwitchLanguage(languages->GetCurrentLanguage());
+}
+}  // namespace
+
 void UIBattleGameController::Show() {
-  E::SetText(txtTutorial_1, ConfigVariables::TXT_TUTORIAL_1);
-  E::SetText(txtTutorial_2, ConfigVariables::TXT_TUTORIAL_2);
-  E::SetText(txtTutorial_3, ConfigVariables::TXT_TUTORIAL_3);
+  PutTutorialText(txtTutorial_1, ConfigVariables::TXT_TUTORIAL_1);
+  PutTutorialText(txtTutorial_2, ConfigVariables::TXT_TUTORIAL_2);
+  PutTutorialText(txtTutorial_3, ConfigVariables::TXT_TUTORIAL_3);
   UIScreenBase::Show();
   HideTimeCounter();
   ShowSkillBar();

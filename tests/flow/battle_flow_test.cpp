@@ -11,6 +11,7 @@
 
 #include "app/flow_driver.h"
 #include "app/player_folder.h"
+#include "config/localizations_data_manager.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_controller.h"
@@ -135,6 +136,21 @@ TEST_F(BattleFlowTest, TheTapGateLetsOneOfTwoTapsTwoHundredthsApartThroughAndEnt
   Run(0.06);
   Key(vn::KeyCode::Space);
   EXPECT_EQ(Level()->CurrentTurn(), 3);
+}
+
+TEST_F(BattleFlowTest, TheFirstLevelsTutorialSpeaksThePlayersLanguageAlsoAfterARetry) {
+  LocalizationsDataManager::Instance()->SetLanguage(ELanguage::JAPAN);
+  StartLevel(1);
+  vn::ui::Text* tutorial = Battle()->txtTutorial_1.Get();
+  ASSERT_TRUE(Active(tutorial));
+  const std::string japanese = tutorial->text;
+  EXPECT_NE(japanese, "Release a beat to make a move. Avoid collisions between beats.");
+  Click(Battle()->btnRetry);
+  Run(0.3);
+  EXPECT_TRUE(Active(tutorial)) << "level 1 shows it again";
+  EXPECT_EQ(tutorial->text, japanese);
+  Tap();
+  EXPECT_FALSE(Active(tutorial)) << "the first tap hides it";
 }
 
 TEST_F(BattleFlowTest, ASkillAtZeroOnlyRaisesItsCountToThreeAndAUsedSkillKeepsItsCount) {
