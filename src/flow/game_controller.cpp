@@ -829,32 +829,6 @@ void GameController::ClearAllBallDraft() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Rate prompt
-
-void GameController::CountRate() {
-  const std::string today = TodayText();
-  const std::string last = SaveDataManager::GetDayRateCancel();
-  LevelController* previous = objLevel.Get();
-  if (vn::Preferences::Instance().GetInt(ConfigVariables::IS_RATE_CANCEL, 0) == 1 && previous &&
-      previous->id != currentLevel && today != last)
-    coutTorate += 1;
-}
-
-void GameController::DecideRate() {
-  MCache* cache = MCache::Instance();
-  const bool rated = cache && cache->UserData().IsRated();
-  vn::Preferences& prefs = vn::Preferences::Instance();
-  const int userOld = prefs.GetInt(ConfigVariables::USER_OLD, 0);
-  if (coutTorate == 3 && userOld == 1 && !rated) {
-    coutTorate = 0;
-    ShowPopupRate();
-  } else if (currentLevel == 4 && !rated && userOld == 0) {
-    prefs.SetInt(ConfigVariables::USER_OLD, 1);
-    ShowPopupRate();
-  }
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // Skills
 
 void GameController::HandleSkillHint() {
@@ -924,4 +898,30 @@ void GameController::HandleSkillSkipLevel() {
     user.AchievementWin_World()[GetIndexWorld(currentLevel)] = 0;
   }
   GotoBattleGame();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Rate prompt
+
+void GameController::CountRate() {
+  const std::string today = TodayText();
+  const std::string last = SaveDataManager::GetDayRateCancel();
+  LevelController* previous = objLevel.Get();
+  if (vn::Preferences::Instance().GetInt(ConfigVariables::IS_RATE_CANCEL, 0) == 1 && previous &&
+      previous->id != currentLevel && today != last)
+    coutTorate += 1;
+}
+
+void GameController::DecideRate() {
+  MCache* cache = MCache::Instance();
+  const bool rated = cache && cache->UserData().IsRated();
+  vn::Preferences& prefs = vn::Preferences::Instance();
+  const int userOld = prefs.GetInt(ConfigVariables::USER_OLD, 0);
+  if (coutTorate == 3 && userOld == 1 && !rated) {
+    coutTorate = 0;
+    ShowPopupRate();
+  } else if (currentLevel == 4 && !rated && userOld == 0) {
+    prefs.SetInt(ConfigVariables::USER_OLD, 1);
+    ShowPopupRate();
+  }
 }
