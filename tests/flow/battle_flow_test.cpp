@@ -374,6 +374,27 @@ TEST_F(BattleFlowTest, SkipFromTheLosePopupStartsTheUnlockedNextLevelWithoutAVid
   EXPECT_EQ(Game()->CurrentGameStage(), EGameStage::PLAYING);
 }
 
+TEST_F(BattleFlowTest, SkipAfterLosingTheLastLevelAsksForAVideoAndItsRewardStartsThatLevelAgain) {
+  const std::vector<double> taps{0.5, 0.55, 0.6, 0.65, 0.7, 0.75, 0.8};
+  app::FlowDriver::LevelResult lost = driver->PlayLevel(200, &taps);
+  ASSERT_TRUE(lost.ended && lost.result == EEndGameStage::LOSE) << lost.error;
+  UIEndGameController* popup = Game()->uIEndGame.Get();
+  EXPECT_TRUE(popup->imgAds->activeSelf()) << "level 201 is never unlocked";
+  Frame();
+  Click(popup->btnSkip);
+  Run(0.5);
+  UIPopupConfirmController* notice = Game()->uIPopupConfirm.Get();
+  ASSERT_TRUE(Active(notice)) << "this build's ad network never fills";
+  EXPECT_EQ(notice->txtContent->text, "The watch ads is FAIL");
+  EXPECT_EQ(Game()->CurrentGameStage(), EGameStage::END_GAME);
+  EXPECT_EQ(Game()->CurrentIDLevel(), 200);
+
+  popup->SkillSkipLevel();  // what a watched video's reward runs
+  Run(0.3);
+  ASSERT_TRUE(Level());
+  EXPECT_EQ(Level()->Id(), 200) << "the next level is clamped";
+}
+
 TEST_F(BattleFlowTest, ClosingTheShopOverALevelReskinsTheLiveBeatsAndGivesTheBackKeyBack) {
   StartLevel(8);
   Tap();
