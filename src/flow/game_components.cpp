@@ -51,6 +51,7 @@
 #include "ui/ui_map_level.h"
 #include "ui/ui_popup_base.h"
 #include "ui/ui_screen_base.h"
+#include "ui/preference_switch.h"
 #include "ui/ui_setting_controller.h"
 #include "ui/ui_shop_controller.h"
 #include "ui/zefa_game_manager.h"
@@ -66,5 +67,6 @@ void RegisterGameComponents() {
       UIPopupSupportController, UIPopupUnlockSkin, UIPopupWaitingController, SampleLoadAssetbundle,
       SkinItemController, swipe, UIAchievementController, UIBattleGameController, UICreditController,
       UIHelper, UIHelper_V2, UIHelper_V3, UIHelper_V4, UILanguageController, UIMainMenuController, UIManager,
-      UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager>();
+      UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager,
+      PreferenceSwitch>();
 }

@@ -114,11 +114,11 @@ TEST_F(ContentTest, ShopRowsRunWithoutGapsAndEveryPictureExists) {
     if (row.PIRCE > 0) ways["stars"]++;
     if (row.ADS) ways["video"]++;
     if (row.ID_ARCHIEVEMENT >= 0) ways["achievement"]++;
-    if (row.INDEX_DAILYREWARD > 0) ways["daily"]++;
+    EXPECT_EQ(row.INDEX_DAILYREWARD, 0) << "skin " << row.ID << ": nothing in the game grants the daily reward";
     if (row.OWNED_FROM_START) ways["owned"]++;
   }
   EXPECT_TRUE(rows[0]->OWNED_FROM_START) << "skin 1 is the starting skin";
-  for (const char* way : {"stars", "video", "achievement", "daily", "owned"}) EXPECT_GT(ways[way], 0) << way;
+  for (const char* way : {"stars", "video", "achievement", "owned"}) EXPECT_GT(ways[way], 0) << way;
   // A beat sprite is as wide as a beat's collider (radius 0.25), which its sidecar file sets up.
   auto sprite = store_->LoadAs<vn::Sprite>("sprite", "Textures/Characters/" + rows[0]->NAME);
   ASSERT_TRUE(sprite && sprite->IsValid());
