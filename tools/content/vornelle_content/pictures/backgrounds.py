@@ -11,7 +11,7 @@ import cairo
 
 TAU = 2 * math.pi
 # The hue of each world in degrees; consecutive worlds sit far apart on the wheel.
-HUES = [345, 310, 175, 4, 250, 235, 285, 215, 200, 32, 140, 128, 262, 352, 190, 18, 168, 272, 155, 330]
+HUES = [250, 310, 175, 4, 345, 235, 285, 215, 200, 32, 140, 128, 262, 352, 190, 18, 168, 272, 155, 330]
 # The hue (degrees from the world's own) its ground turns to and its third glow takes.
 SECOND = [40, -60, 80, -40, 60]
 PATTERNS = ["stars", "rings", "waves", "hexes", "bokeh", "rays", "grid", "hills", "ripples", "lattice"]
