@@ -35,6 +35,7 @@
 #include "ui/popups/ui_popup_support_controller.h"
 #include "ui/popups/ui_popup_unlock_skin.h"
 #include "ui/popups/ui_popup_waiting_controller.h"
+#include "ui/preference_switch.h"
 #include "ui/sample_load_assetbundle.h"
 #include "ui/skin_item_controller.h"
 #include "ui/swipe.h"
@@ -51,12 +52,13 @@
 #include "ui/ui_map_level.h"
 #include "ui/ui_popup_base.h"
 #include "ui/ui_screen_base.h"
-#include "ui/preference_switch.h"
 #include "ui/ui_setting_controller.h"
 #include "ui/ui_shop_controller.h"
 #include "ui/zefa_game_manager.h"
 
 void RegisterGameComponents() {
+  // Switches kept in a preference (the settings screen; the pause popup can take them too).
+  vn::ComponentRegistry::Register<PreferenceSwitch>();
   vn::ComponentRegistry::Register<
       SoundController, LocalizationsDataManager, MCache, TextLocalization, GameController, AutoRotate,
       BallBase, BallColistion, BallController, BallItemView, CameraController, FXCelebrationController,
@@ -67,6 +69,5 @@ void RegisterGameComponents() {
       UIPopupSupportController, UIPopupUnlockSkin, UIPopupWaitingController, SampleLoadAssetbundle,
       SkinItemController, swipe, UIAchievementController, UIBattleGameController, UICreditController,
       UIHelper, UIHelper_V2, UIHelper_V3, UIHelper_V4, UILanguageController, UIMainMenuController, UIManager,
-      UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager,
-      PreferenceSwitch>();
+      UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager>();
 }
