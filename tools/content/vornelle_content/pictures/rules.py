@@ -371,6 +371,7 @@ def _hex(rgb):
 
 RULES = [skins_reachable, beat_sprites, turning_art, skin_colours, auto_beat_apart, line_contrast, margins,
          backgrounds]
+ON_TEMPLATES = {beat_sprites, turning_art, skin_colours, auto_beat_apart}  # read the beat templates once
 
 
 def check():
@@ -378,9 +379,8 @@ def check():
     templates = beat_templates()
     for rule in RULES:
         try:
-            found = rule(templates) if "templates" in rule.__code__.co_varnames[:rule.__code__.co_argcount] \
-                else rule()
+            found = rule(templates) if rule in ON_TEMPLATES else rule()
         except (OSError, ValueError, KeyError, StopIteration) as e:
-            found = [f"{rule.__name__}: could not be measured ({e})"]
+            found = [f"could not be measured ({e})"]
         problems += [f"{rule.__name__}: {p}" for p in found]
     return problems
