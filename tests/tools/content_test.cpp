@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -208,6 +209,20 @@ TEST_F(ContentTest, EffectsMenuMusicMasksIconsAndMaterialsExist) {
 
   const auto materials = Names("material", "Materials");
   for (const char* m : {"line_show", "line_hide", "worm_main_show_mat"}) EXPECT_TRUE(materials.count(m)) << m;
+}
+
+TEST_F(ContentTest, WorldBackgroundsFillAPhoneAndStayCompressedUntilDrawn) {
+  // Twenty decoded 1080x1920 pictures would be 166 MB: the store keeps each as its PNG bytes.
+  for (int world = 1; world <= 20; ++world) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Textures/Backgrounds/bg_world_%02d", world);
+    auto sprite = store_->LoadAs<vn::Sprite>("sprite", name);
+    ASSERT_TRUE(sprite && sprite->IsValid()) << name;
+    EXPECT_EQ(sprite->texture->width(), 1080) << name;
+    EXPECT_EQ(sprite->texture->height(), 1920) << name;
+    EXPECT_TRUE(sprite->texture->IsCompressed() && !sprite->texture->IsDecoded()) << name;
+    EXPECT_FLOAT_EQ(sprite->WorldSize().x, 3.6f) << name << ": the level layouts are made for this size";
+  }
 }
 
 TEST_F(ContentTest, EveryTextHasAllFourLanguages) {
