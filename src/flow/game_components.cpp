@@ -37,6 +37,7 @@
 #include "ui/popups/ui_popup_support_controller.h"
 #include "ui/popups/ui_popup_unlock_skin.h"
 #include "ui/popups/ui_popup_waiting_controller.h"
+#include "ui/preference_switch.h"
 #include "ui/sample_load_assetbundle.h"
 #include "ui/skin_item_controller.h"
 #include "ui/swipe.h"
@@ -59,6 +60,8 @@
 #include "ui/zefa_game_manager.h"
 
 void RegisterGameComponents() {
+  // Switches kept in a preference (the settings screen; the pause popup can take them too).
+  vn::ComponentRegistry::Register<PreferenceSwitch>();
   vn::ComponentRegistry::Register<
       SoundController, LocalizationsDataManager, MCache, TextLocalization, GameController, AutoRotate,
       BallBase, BallColistion, BallController, BallItemView, CameraController, FXCelebrationController,

@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_field_traits.h"
 #include "platform/scene/field_table.h"
-#include "platform/storage/preferences.h"
+#include "ui/preference_switch.h"
 #include "ui/ui_elements.h"
 #include "ui/ui_sound.h"
 
@@ -20,22 +20,23 @@ constexpr const char* PREF_NOTIFICATION = "SETTING_NOTIFICATION";
 /// A screen beside this one that the back key must not reach past.
 constexpr const char* IGNORED_SIBLING = "FPS";
 
-void ShowFromPreference(const vn::Ref<vn::ui::Toggle>& toggle, const char* key) {
-  if (vn::ui::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(vn::Preferences::Instance().GetInt(key, 1) > 0);
+/// The switch's PreferenceSwitch (added when the layout has none), kept under `key`; the screen's own
+/// reactions go on the switch's on and off events, which come after the value is stored.
+PreferenceSwitch* WirePreference(const vn::Ref<vn::ui::Toggle>& toggle, const char* key,
+                                 std::function<void()> onOn = {}, std::function<void()> onOff = {}) {
+  vn::ui::Toggle* t = toggle.Get();
+  if (!t) return nullptr;
+  auto* stored = t->GetComponent<PreferenceSwitch>();
+  if (!stored) stored = t->gameObject()->AddComponent<PreferenceSwitch>();
+  stored->key = key;
+  if (onOn) t->onTurnOn.AddListener(std::move(onOn));
+  if (onOff) t->onTurnOff.AddListener(std::move(onOff));
+  return stored;
 }
 
-void WirePreference(const vn::Ref<vn::ui::Toggle>& toggle, const char* key, std::function<void()> onOn = {},
-                    std::function<void()> onOff = {}) {
-  vn::ui::Toggle* t = toggle.Get();
-  if (!t) return;
-  t->onTurnOn.AddListener([key, onOn] {
-    vn::Preferences::Instance().SetInt(key, 1);
-    if (onOn) onOn();
-  });
-  t->onTurnOff.AddListener([key, onOff] {
-    vn::Preferences::Instance().SetInt(key, 0);
-    if (onOff) onOff();
-  });
+void ShowFromPreference(const vn::Ref<vn::ui::Toggle>& toggle) {
+  if (vn::ui::Toggle* t = toggle.Get())
+    if (auto* stored = t->GetComponent<PreferenceSwitch>()) stored->Refresh();
 }
 }  // namespace
 
@@ -96,10 +97,8 @@ void UISettingController::OnCustomStart() {
 }
 
 void UISettingController::OnEnable() {
-  ShowFromPreference(toggleMusic, PREF_MUSIC);
-  ShowFromPreference(toggleSound, PREF_SOUND);
-  ShowFromPreference(toggleVibration, PREF_VIBRATION);
-  ShowFromPreference(toggleNotification, PREF_NOTIFICATION);
+  for (const auto* toggle : {&toggleMusic, &toggleSound, &toggleVibration, &toggleNotification})
+    ShowFromPreference(*toggle);
 }
 
 void UISettingController::OnClickBtnBackToMain() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -114,11 +115,11 @@ TEST_F(ContentTest, ShopRowsRunWithoutGapsAndEveryPictureExists) {
     if (row.PIRCE > 0) ways["stars"]++;
     if (row.ADS) ways["video"]++;
     if (row.ID_ARCHIEVEMENT >= 0) ways["achievement"]++;
-    if (row.INDEX_DAILYREWARD > 0) ways["daily"]++;
+    EXPECT_EQ(row.INDEX_DAILYREWARD, 0) << "skin " << row.ID << ": nothing in the game grants the daily reward";
     if (row.OWNED_FROM_START) ways["owned"]++;
   }
   EXPECT_TRUE(rows[0]->OWNED_FROM_START) << "skin 1 is the starting skin";
-  for (const char* way : {"stars", "video", "achievement", "daily", "owned"}) EXPECT_GT(ways[way], 0) << way;
+  for (const char* way : {"stars", "video", "achievement", "owned"}) EXPECT_GT(ways[way], 0) << way;
   // A beat sprite is as wide as a beat's collider (radius 0.25), which its sidecar file sets up.
   auto sprite = store_->LoadAs<vn::Sprite>("sprite", "Textures/Characters/" + rows[0]->NAME);
   ASSERT_TRUE(sprite && sprite->IsValid());
@@ -208,6 +209,20 @@ TEST_F(ContentTest, EffectsMenuMusicMasksIconsAndMaterialsExist) {
 
   const auto materials = Names("material", "Materials");
   for (const char* m : {"line_show", "line_hide", "worm_main_show_mat"}) EXPECT_TRUE(materials.count(m)) << m;
+}
+
+TEST_F(ContentTest, WorldBackgroundsFillAPhoneAndStayCompressedUntilDrawn) {
+  // Twenty decoded 1080x1920 pictures would be 166 MB: the store keeps each as its PNG bytes.
+  for (int world = 1; world <= 20; ++world) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Textures/Backgrounds/bg_world_%02d", world);
+    auto sprite = store_->LoadAs<vn::Sprite>("sprite", name);
+    ASSERT_TRUE(sprite && sprite->IsValid()) << name;
+    EXPECT_EQ(sprite->texture->width(), 1080) << name;
+    EXPECT_EQ(sprite->texture->height(), 1920) << name;
+    EXPECT_TRUE(sprite->texture->IsCompressed() && !sprite->texture->IsDecoded()) << name;
+    EXPECT_FLOAT_EQ(sprite->WorldSize().x, 3.6f) << name << ": the level layouts are made for this size";
+  }
 }
 
 TEST_F(ContentTest, EveryTextHasAllFourLanguages) {

@@ -9,6 +9,6 @@ packages=(
   xdg-utils
   libvorbis-dev
   libarchive-dev
-  python3
+  python3 python3-numpy python3-pil
 )
 exec "$(dirname "$0")/apt_install.sh" "${packages[@]}"

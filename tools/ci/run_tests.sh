@@ -5,9 +5,11 @@ cd "$(dirname "$0")/../.."
 tools/ci/install_deps.sh
 jobs=$(nproc)
 
-# The committed content must be what tools/content builds from its sources (hashes only, no rendering).
-python3 tools/content/check.py
-python3 tools/content/tests/test_builders.py
+# The committed content must be what tools/content builds from its sources (hashes only, no rendering) and keep
+# the rules a player would notice (contrast, margins, reachable skins, ...). Debian's python3 has numpy and PIL.
+/usr/bin/python3 tools/content/check.py
+/usr/bin/python3 tools/content/tests/test_builders.py
+/usr/bin/python3 tools/content/tests/test_rules.py
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"

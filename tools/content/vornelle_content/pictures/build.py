@@ -2,14 +2,15 @@
 
     Textures/Shop/ball_<id>         a skin's in-game picture (shop NAME), 128 px
     Textures/Preview_Skin/view_<id> a skin's preview with its glow (shop VIEW), 192 px
-    Textures/Characters/ball_<id>   the beat sprite for play: 64 px, 0.5 units wide (sidecar .sprite.json)
+    Textures/Characters/ball_<id>   the beat sprite for play: 128 px, 0.5 units wide (sidecar .sprite.json)
     Textures/Masks/<name>           the line highlight masks, drawn for unit shapes (see MASKS)
     Textures/IconLevels/<n>         level icons 1..200
-    Textures/Backgrounds/           the level backgrounds of each world and the menu backgrounds
+    Textures/Backgrounds/           the level backgrounds of each world (1080x1920) and the menu backgrounds
     Textures/Markers/               spawn-point markers
     Textures/Board/                 the next-beat board item pictures
     Textures/UI/<screen>/           buttons, badges, frames, switches, bars, level items, logo, effects
     Materials/<name>.json           line and worm materials
+    Prefabs/Players/PlayerBalls/    the beat template of each skin (beats.py), coloured from its sprite
 """
 import json
 import math
@@ -19,10 +20,15 @@ import shutil
 import cairo
 
 from .. import paths, tables
-from . import glyphs, look, skins
+from . import backgrounds, beats, glyphs, look, rules, skins
 from .look import CYAN, DUSK, GOLD, GREEN, INK, MAGENTA, NIGHT, RED, VIOLET, WHITE
 
 TAU = 2 * math.pi
+MARGIN = 4  # px of clear edge around every picture but the full-bleed grounds
+# A beat is 0.5 units wide; its sprite is drawn at 256 px per unit, twice the size it shows at on a phone.
+BEAT_PIXELS, BEAT_PPU = 128, 256
+# World backgrounds fill a 1080x1920 screen and keep the 3.6x6.4 units the level layouts are made for.
+BACKGROUND_W, BACKGROUND_H, BACKGROUND_PPU = 1080, 1920, 300
 PICTURE_FOLDERS = ["Shop", "Preview_Skin", "Characters", "Masks", "IconLevels", "Backgrounds", "Markers", "Board",
                    "UI"]
 
@@ -44,11 +50,18 @@ class Writer:
     def __init__(self):
         self.written = []
 
-    def png(self, folder, name, w, h, draw):
+    def png(self, folder, name, w, h, draw, fit="shrink", margin=MARGIN, opaque=False):
+        """Draws one picture. `fit` keeps its ink `margin` px inside the edges: "shrink" scales a drawing
+        down only when it reaches the margin, "grow" also scales it up to fill the box (skins), None draws it
+        as it is (full-bleed grounds, masks drawn to a unit size)."""
+        if fit:
+            draw = look.fitted(draw, w, h, margin, grow=(fit == "grow"))
         surf = look.surface(w, h)
         ctx = cairo.Context(surf)
         draw(ctx, w, h)
-        self.written.append(look.save(surf, os.path.join(paths.TEXTURES, folder, name + ".png")))
+        path = os.path.join(paths.TEXTURES, folder, name + ".png")
+        self.written.append(look.save(surf, path, opaque=opaque))
+        return path
 
     def json(self, path, value):
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -63,14 +76,19 @@ class Writer:
 def build_skins(out):
     for s in tables.skins():
         motif, pal = s["MOTIF"], s["PALETTE"]
-        out.png("Shop", s["NAME"], 128, 128, lambda c, w, h: skins.draw(c, motif, pal, w / 2, h / 2, w * 0.42))
-        out.png("Characters", s["NAME"], 64, 64, lambda c, w, h: skins.draw(c, motif, pal, w / 2, h / 2, w * 0.46))
-        out.json(os.path.join(paths.TEXTURES, "Characters", s["NAME"] + ".sprite.json"), {"pixelsPerUnit": 128})
+        skin = lambda c, w, h, motif=motif, pal=pal: skins.draw(c, motif, pal, w / 2, h / 2, w * 0.45)
+        out.png("Shop", s["NAME"], 128, 128, skin, fit="grow")
+        sprite = out.png("Characters", s["NAME"], BEAT_PIXELS, BEAT_PIXELS, skin, fit="grow")
+        out.json(os.path.join(paths.TEXTURES, "Characters", s["NAME"] + ".sprite.json"), {"pixelsPerUnit": BEAT_PPU})
+        colour, hue = rules.dominant_colour(rules.load_rgba(sprite))
+        out.json(os.path.join(beats.FOLDER, f"Ball_{s['ID']}.json"),
+                 beats.template(s["ID"], f"Textures/Characters/{s['NAME']}", beats.effect_colour(colour, hue),
+                                s["kind"] == "auto"))
 
-        def view(c, w, h, motif=motif, pal=pal):
+        def view(c, w, h, skin=skin, pal=pal):
             look.glow(c, w / 2, h / 2, w * 0.5, look.palette(pal)[1], 0.55)
-            skins.draw(c, motif, pal, w / 2, h / 2, w * 0.34)
-        out.png("Preview_Skin", s["VIEW"], 192, 192, view)
+            look.fitted(skin, w, h, w * 0.16, grow=True)(c, w, h)
+        out.png("Preview_Skin", s["VIEW"], 192, 192, view, fit=None)
 
 
 # -- masks ------------------------------------------------------------------------------------------------
@@ -99,7 +117,7 @@ def build_masks(out):
             g.add_color_stop_rgba(1, 1, 1, 1, 0.45)
             ctx.set_source(g)
             ctx.fill()
-        out.png("Masks", name, 256, 256, draw)
+        out.png("Masks", name, 256, 256, draw, fit=None)
         out.json(os.path.join(paths.TEXTURES, "Masks", name + ".sprite.json"), {"pixelsPerUnit": 128})
 
 
@@ -128,25 +146,9 @@ def build_levels(out):
         out.png("IconLevels", str(level), 80, 80, icon)
 
     for world in range(20):
-        light, base, dark = look.palette(WORLD_PALETTES[world])
-
-        def background(ctx, w, h, base=base, dark=dark, world=world):
-            g = cairo.LinearGradient(0, 0, 0, h)
-            g.add_color_stop_rgb(0, *look.mix(dark, INK, 0.55))
-            g.add_color_stop_rgb(1, *look.mix(base, INK, 0.82))
-            ctx.set_source(g)
-            ctx.paint()
-            # soft lights, placed by a fixed pattern so every build draws the same picture
-            for k in range(7):
-                x = (0.13 + 0.71 * ((k * 0.618 + world * 0.17) % 1.0)) * w
-                y = (0.08 + 0.84 * ((k * 0.7549 + world * 0.29) % 1.0)) * h
-                look.glow(ctx, x, y, w * (0.18 + 0.06 * (k % 3)), base, 0.16)
-            for j in range(0, h, 40):
-                for i in range(0, w, 40):
-                    ctx.arc(i + 20, j + 20, 1.1, 0, TAU)
-                    ctx.set_source_rgba(1, 1, 1, 0.06)
-                    ctx.fill()
-        out.png("Backgrounds", f"bg_world_{world + 1:02d}", 360, 640, background)
+        path = out.png("Backgrounds", f"bg_world_{world + 1:02d}", BACKGROUND_W, BACKGROUND_H,
+                       lambda c, w, h, world=world: backgrounds.draw(c, w, h, world), fit=None, opaque=True)
+        out.json(path[:-4] + ".sprite.json", {"pixelsPerUnit": BACKGROUND_PPU})
 
     def menu(ctx, w, h):
         g = cairo.LinearGradient(0, 0, 0, h)
@@ -157,7 +159,7 @@ def build_levels(out):
         ctx.paint()
         look.glow(ctx, w * 0.2, h * 0.15, w * 0.5, CYAN, 0.15)
         look.glow(ctx, w * 0.85, h * 0.35, w * 0.45, MAGENTA, 0.12)
-    out.png("Backgrounds", "bg_menu", 384, 700, menu)
+    out.png("Backgrounds", "bg_menu", 384, 700, menu, fit=None)
     out.png("Backgrounds", "bg_menu_glow", 256, 256, lambda c, w, h: look.glow(c, w / 2, h / 2, w / 2, CYAN, 0.5))
 
     def top(ctx, w, h):
@@ -166,8 +168,8 @@ def build_levels(out):
         g.add_color_stop_rgba(1, *NIGHT, 0)
         ctx.set_source(g)
         ctx.paint()
-    out.png("Backgrounds", "bg_menu_top", 64, 256, top)
-    out.png("Backgrounds", "bg_dim", 8, 8, lambda c, w, h: (c.set_source_rgba(0, 0, 0, 0.65), c.paint()))
+    out.png("Backgrounds", "bg_menu_top", 64, 256, top, fit=None)
+    out.png("Backgrounds", "bg_dim", 8, 8, lambda c, w, h: (c.set_source_rgba(0, 0, 0, 0.65), c.paint()), fit=None)
 
 
 # -- markers and the board ------------------------------------------------------------------------------
@@ -302,6 +304,8 @@ def star_icon(filled):
 
 
 def switch(on):
+    """A wordless switch: the knob sits right when on, left when off; the game writes the localised word
+    on the free side."""
     def draw(ctx, w, h):
         look.rounded_rect(ctx, 4, 4, w - 8, h - 8, (h - 8) / 2)
         look.source(ctx, GREEN if on else DUSK)
@@ -309,7 +313,11 @@ def switch(on):
         look.source(ctx, WHITE, 0.5)
         ctx.set_line_width(3)
         ctx.stroke()
-        look.text(ctx, "ON" if on else "OFF", w * (0.33 if on else 0.67), h / 2, h * 0.34, WHITE, alpha=0.9)
+        r = (h - 8) / 2 - 5
+        kx = w - 4 - 5 - r if on else 4 + 5 + r
+        path = lambda: (ctx.new_path(), ctx.arc(kx, h / 2, r, 0, TAU))
+        look.drop_shadow(ctx, path, h * 0.03, 0.3)
+        look.shaded(ctx, path, kx, h / 2, r, look.palette("pearl"))
     return draw
 
 
@@ -358,17 +366,23 @@ def level_outline(special):
 
 
 def logo(ctx, w, h):
-    look.glow(ctx, w / 2, h * 0.55, w * 0.45, CYAN, 0.25)
-    for k, (colour, r) in enumerate(((CYAN, 0.33), (MAGENTA, 0.27), (GOLD, 0.21))):
+    # three arcs rise over the name like a sound wave; the glow is an ellipse that ends inside the picture
+    ctx.save()
+    ctx.translate(w / 2, h * 0.55)
+    ctx.scale(1, h / w)
+    look.glow(ctx, 0, 0, w * 0.46, CYAN, 0.25)
+    ctx.restore()
+    cy = h * 0.8
+    for k, (colour, r) in enumerate(((CYAN, 0.3), (MAGENTA, 0.245), (GOLD, 0.19))):
         ctx.new_path()
-        ctx.arc(w / 2, h * 0.55, w * r, math.pi * (1.08 + 0.1 * k), math.pi * (1.92 - 0.1 * k))
+        ctx.arc(w / 2, cy, w * r, math.pi * (1.08 + 0.1 * k), math.pi * (1.92 - 0.1 * k))
         look.source(ctx, colour, 0.9)
         ctx.set_line_width(h * 0.035)
         ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         ctx.stroke()
-    look.text(ctx, "VORNELLE", w / 2 + 3, h * 0.62 + 4, h * 0.26, INK, alpha=0.6)
-    look.text(ctx, "VORNELLE", w / 2, h * 0.62, h * 0.26, WHITE)
-    skins.draw(ctx, "orb", "cyan", w * 0.5, h * 0.22, h * 0.09)
+    look.text(ctx, "VORNELLE", w / 2 + 3, h * 0.64 + 4, h * 0.26, INK, alpha=0.6)
+    look.text(ctx, "VORNELLE", w / 2, h * 0.64, h * 0.26, WHITE)
+    skins.draw(ctx, "orb", "cyan", w * 0.5, h * 0.22, h * 0.075)
 
 
 def spark(ctx, w, h):
@@ -553,7 +567,8 @@ def build_materials(out):
     # The line renderer multiplies its own colour and width by these.
     materials = {
         "line_show": {"color": "#FFFFFFFF", "width": 1.0},
-        "line_hide": {"color": "#8C9BD166", "width": 0.8},
+        # an unused line: at least 3:1 against every world background, and a lit line 2.7:1 above it
+        "line_hide": {"color": "#8C9BD1FF", "width": 0.8},
         "worm_main_show_mat": {"color": "#FFFFFFFF", "width": 1.0},
         "worm_main_hide_mat": {"color": "#8C9BD188", "width": 1.0},
     }
@@ -565,6 +580,7 @@ def build(log=print):
     for folder in PICTURE_FOLDERS:
         shutil.rmtree(os.path.join(paths.TEXTURES, folder), ignore_errors=True)
     shutil.rmtree(paths.MATERIALS, ignore_errors=True)
+    shutil.rmtree(beats.FOLDER, ignore_errors=True)
     out = Writer()
     build_skins(out)
     build_masks(out)

@@ -4,6 +4,7 @@ import math
 import os
 
 import cairo
+import numpy as np
 
 # Screen colours: a deep night-blue ground with bright, friendly accents.
 INK = (0.055, 0.071, 0.149)       # darkest background
@@ -66,12 +67,57 @@ def surface(w, h):
     return cairo.ImageSurface(cairo.FORMAT_ARGB32, int(w), int(h))
 
 
-def save(surf, path):
+def save(surf, path, opaque=False):
+    """Writes the picture as PNG. An opaque picture (a full-screen ground) drops its alpha channel and is
+    written by PIL with the best of its filters, which keeps a 1080x1920 gradient small."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     tmp = path + ".tmp"
-    surf.write_to_png(tmp)
+    if opaque:
+        from PIL import Image
+        w, h = surf.get_width(), surf.get_height()
+        bgra = np.frombuffer(surf.get_data(), dtype=np.uint8).reshape(h, surf.get_stride() // 4, 4)[:, :w]
+        Image.fromarray(np.ascontiguousarray(bgra[..., 2::-1]), "RGB").save(tmp, "PNG", optimize=True)
+    else:
+        surf.write_to_png(tmp)
     os.replace(tmp, path)
     return path
+
+
+def ink_box(surf):
+    """(x0, y0, x1, y1) of every pixel with any ink, or None for an empty picture."""
+    w, h = surf.get_width(), surf.get_height()
+    surf.flush()
+    alpha = np.frombuffer(surf.get_data(), dtype=np.uint8).reshape(h, surf.get_stride() // 4, 4)[:, :w, 3]
+    ys, xs = np.nonzero(alpha)
+    if len(xs) == 0:
+        return None
+    return xs.min(), ys.min(), xs.max() + 1, ys.max() + 1
+
+
+def fitted(draw, w, h, margin, grow):
+    """`draw(ctx, w, h)` scaled about the picture's centre so that its ink ends `margin` pixels inside every
+    edge: shrunk when it would reach the margin, and (with `grow`) enlarged when it stops short, which gives
+    every skin the same size whatever its drawing's reach."""
+    probe = surface(2 * w, 2 * h)
+    ctx = cairo.Context(probe)
+    ctx.translate(w / 2, h / 2)
+    draw(ctx, w, h)
+    box = ink_box(probe)
+    if box is None:
+        return draw
+    x0, y0, x1, y1 = box
+    reach_x = max(w - x0, x1 - w, 1)  # from the centre, in the probe at (w, h)
+    reach_y = max(h - y0, y1 - h, 1)
+    scale = min((w / 2 - margin) / reach_x, (h / 2 - margin) / reach_y)
+    if scale >= 1 and not grow:
+        return draw
+
+    def scaled(ctx, w_, h_):
+        ctx.translate(w / 2, h / 2)
+        ctx.scale(scale, scale)
+        ctx.translate(-w / 2, -h / 2)
+        draw(ctx, w_, h_)
+    return scaled
 
 
 def source(ctx, colour, alpha=1.0):

@@ -142,18 +142,19 @@ def _flat(ctx, cx, cy, r, pal):
     return g
 
 
-def spike(ctx, cx, cy, r, pal):
-    pts = star_points(cx, cy, r, r * 0.68, n=12, rotation=0)
+def mine(ctx, cx, cy, r, pal):
+    """The auto beat: a dark sea mine with eight long red spikes, unlike any round or rayed player skin."""
+    pts = star_points(cx, cy, r, r * 0.48, n=8, rotation=-math.pi / 2)
     shaded(ctx, lambda: (ctx.new_path(), polygon(ctx, pts)), cx, cy, r, pal)
-    # a warning face: the auto beats are the ones to avoid
-    ctx.arc(cx, cy, r * 0.36, 0, TAU)
-    _fill(ctx, (0.12, 0.0, 0.0), 0.55)
-    for dx in (-0.13, 0.13):
-        ctx.move_to(cx + dx * r - r * 0.07, cy - r * 0.1)
-        ctx.line_to(cx + dx * r + r * 0.07, cy + r * 0.02)
-        ctx.move_to(cx + dx * r + r * 0.07, cy - r * 0.1)
-        ctx.line_to(cx + dx * r - r * 0.07, cy + r * 0.02)
-    _stroke(ctx, (1, 1, 1), r * 0.06, 0.9)
+    core = (mix(pal[2], (0, 0, 0), 0.2), mix(pal[2], (0, 0, 0), 0.55), (0.06, 0.0, 0.02))
+    _disc(ctx, cx, cy, r * 0.5, core)
+    ctx.arc(cx, cy, r * 0.2, 0, TAU)
+    g = cairo.RadialGradient(cx, cy, 0, cx, cy, r * 0.2)
+    g.add_color_stop_rgba(0, 1, 0.85, 0.8, 1)
+    g.add_color_stop_rgba(0.5, *pal[1], 1)
+    g.add_color_stop_rgba(1, *pal[1], 0)
+    ctx.set_source(g)
+    ctx.fill()
 
 
 def flower(ctx, cx, cy, r, pal):
