@@ -13,6 +13,14 @@ void PreferenceSwitch::Reflect(vn::FieldTable<PreferenceSwitch>& f) {
 }
 VN_DEFINE_COMPONENT(PreferenceSwitch)
 
+PreferenceSwitch* PreferenceSwitch::Attach(vn::ui::Toggle* toggle, const std::string& key) {
+  if (!toggle) return nullptr;
+  auto* stored = toggle->GetComponent<PreferenceSwitch>();
+  if (!stored) stored = toggle->gameObject()->AddComponent<PreferenceSwitch>();
+  stored->key = key;
+  return stored;
+}
+
 bool PreferenceSwitch::StoredIsOn() const { return vn::Preferences::Instance().GetInt(key, 1) > 0; }
 
 void PreferenceSwitch::Awake() {

@@ -26,9 +26,7 @@ PreferenceSwitch* WirePreference(const vn::Ref<vn::ui::Toggle>& toggle, const ch
                                  std::function<void()> onOn = {}, std::function<void()> onOff = {}) {
   vn::ui::Toggle* t = toggle.Get();
   if (!t) return nullptr;
-  auto* stored = t->GetComponent<PreferenceSwitch>();
-  if (!stored) stored = t->gameObject()->AddComponent<PreferenceSwitch>();
-  stored->key = key;
+  PreferenceSwitch* stored = PreferenceSwitch::Attach(t, key);
   if (onOn) t->onTurnOn.AddListener(std::move(onOn));
   if (onOff) t->onTurnOff.AddListener(std::move(onOff));
   return stored;

@@ -8,6 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "ui/popups/ui_popup_pause_controller.h"
 #include "ui/preference_switch.h"
 #include "ui/ui_setting_controller.h"
 #include "ui_fixture.h"
@@ -104,6 +105,39 @@ TEST_F(PreferenceSwitchTest, TheSettingsScreenShowsEachSwitchFromItsPreferenceWi
   settings->toggleNotification.Get()->SetIsOn(true);
   EXPECT_EQ(vn::Preferences::Instance().GetInt("SETTING_NOTIFICATION", 0), 1);
   EXPECT_EQ(settings->toggleNotification.Get()->GetComponent<PreferenceSwitch>()->word.Get()->text, "ON");
+}
+
+TEST_F(PreferenceSwitchTest, ThePausePopupShowsTheStoredSoundSwitchesWithTheirWordsAndStoresFlips) {
+  scene.DestroyImmediate(controller->gameObject());
+  controller = nullptr;
+  std::string error;
+  ASSERT_NE(app::GameScene::Load(scene, &error), nullptr) << error;
+  auto* pause = scene.FindObjectOfType<UIPopupPauseController>(true);
+  ASSERT_NE(pause, nullptr);
+  vn::Preferences::Instance().SetInt("SETTING_MUSIC", 0);
+  vn::Preferences::Instance().SetInt("SETTING_SOUND", 1);
+  pause->Show();
+  vn::ui::Toggle* music = pause->toggleMusic.Get();
+  vn::ui::Toggle* sound = pause->toggleSound.Get();
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FALSE(music->IsOn());
+  EXPECT_TRUE(sound->IsOn());
+  auto word = [](vn::ui::Toggle* t) {
+    auto* s = t->GetComponent<PreferenceSwitch>();
+    return s && s->word.Get() ? s->word.Get()->text : std::string("<no word>");
+  };
+  EXPECT_EQ(word(music), "OFF");
+  EXPECT_EQ(word(sound), "ON");
+  sound->SetIsOn(false);
+  EXPECT_EQ(vn::Preferences::Instance().GetInt("SETTING_SOUND", 1), 0);
+  EXPECT_EQ(word(sound), "OFF");
+  // Changed elsewhere while the popup was closed: the next opening shows the stored value.
+  pause->Hide();
+  vn::Preferences::Instance().SetInt("SETTING_MUSIC", 1);
+  pause->Show();
+  EXPECT_TRUE(music->IsOn());
+  EXPECT_EQ(word(music), "ON");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "flow/game_controller.h"
 #include "platform/scene/field_table.h"
-#include "platform/storage/preferences.h"
 #include "platform/tween/tweens.h"
+#include "ui/preference_switch.h"
 #include "ui/ui_elements.h"
 #include "ui/ui_sound.h"
 
@@ -13,11 +13,9 @@ namespace {
 constexpr const char* PREF_MUSIC = "SETTING_MUSIC";
 constexpr const char* PREF_SOUND = "SETTING_SOUND";
 
+/// The switch stores its flips and shows the stored value with its word whenever the popup opens.
 void WirePreference(const vn::Ref<vn::ui::Toggle>& toggle, const char* key) {
-  vn::ui::Toggle* t = toggle.Get();
-  if (!t) return;
-  t->onTurnOn.AddListener([key] { vn::Preferences::Instance().SetInt(key, 1); });
-  t->onTurnOff.AddListener([key] { vn::Preferences::Instance().SetInt(key, 0); });
+  if (PreferenceSwitch* stored = PreferenceSwitch::Attach(toggle.Get(), key)) stored->Refresh();
 }
 }  // namespace
 
@@ -39,9 +37,9 @@ void UIPopupPauseController::OnCustomStart() {
 }
 
 void UIPopupPauseController::OnEnable() {
-  vn::Preferences& prefs = vn::Preferences::Instance();
-  if (vn::ui::Toggle* music = toggleMusic.Get()) music->SetIsOnWithoutNotify(prefs.GetInt(PREF_MUSIC, 1) > 0);
-  if (vn::ui::Toggle* sound = toggleSound.Get()) sound->SetIsOnWithoutNotify(prefs.GetInt(PREF_SOUND, 1) > 0);
+  for (const auto* toggle : {&toggleMusic, &toggleSound})
+    if (vn::ui::Toggle* t = toggle->Get())
+      if (auto* stored = t->GetComponent<PreferenceSwitch>()) stored->Refresh();
   Tweens().DelayedCall(BACK_ARM_DELAY, [this] { ResetToBack(); }).SetTag(this);
 }
 
