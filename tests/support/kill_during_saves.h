@@ -1,0 +1,63 @@
+#pragma once
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace vntest {
+
+struct KillCounts {
+  int rounds = 0;
+  int previous = 0;  ///< the file still held the record from before the killed save
+  int next = 0;      ///< the killed child had stored its new record
+  std::string failure;  ///< the first round whose file was neither (torn, empty, or another record)
+};
+
+/// Crashes a writer at random moments. Each round forks a child that saves generation `g + 1` in a loop
+/// (`save(g + 1)`), kills it with SIGKILL after a random 0..`maxDelayMicros`, and asks `load()` what the
+/// file now holds: it must be `g` or `g + 1` (-1 from `load` means it did not read as a record). Stops after
+/// `rounds` rounds or `maxSeconds`, whichever comes first; a child also dies by itself after a few seconds
+/// should this process go away.
+inline KillCounts KillDuringSaves(int rounds, int maxDelayMicros, double maxSeconds,
+                                  const std::function<void(int)>& save, const std::function<int()>& load,
+                                  int firstGeneration) {
+  KillCounts counts;
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delay(0, maxDelayMicros);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  int generation = firstGeneration;
+  for (; counts.rounds < rounds && std::chrono::steady_clock::now() < until; ++counts.rounds) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+      counts.failure = "fork failed";
+      return counts;
+    }
+    if (child == 0) {
+      ::alarm(5);
+      for (;;) save(generation + 1);
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const int found = load();
+    if (found == generation) {
+      ++counts.previous;
+    } else if (found == generation + 1) {
+      ++counts.next;
+      generation = found;
+    } else {
+      counts.failure = "round " + std::to_string(counts.rounds) + ": expected generation " +
+                       std::to_string(generation) + " or " + std::to_string(generation + 1) + ", the file gave " +
+                       std::to_string(found);
+      return counts;
+    }
+  }
+  return counts;
+}
+
+}  // namespace vntest
