@@ -48,6 +48,14 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
+void RestDatabaseServer::DrainUntil(const bool& done) {
+  // The tree's completions come from its writer thread; they are collected here, not on a game frame.
+  while (!done) {
+    queue_.Drain();
+    if (!done) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 RestDatabaseServer::RestDatabaseServer(std::string token) : token_(std::move(token)) {
   tree_ = std::make_unique<vn::EmbeddedRealtimeDatabase>(queue_, folder_ / "tree.json");
   listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -81,8 +89,9 @@ Json RestDatabaseServer::Read(const std::string& path) {
 
 void RestDatabaseServer::Write(const std::string& path, Json value) {
   std::lock_guard lock(treeMutex_);
-  tree_->Update({{path, std::move(value)}}, nullptr);
-  queue_.Drain();
+  bool done = false;
+  tree_->Update({{path, std::move(value)}}, [&done](bool, const std::string&) { done = true; });
+  DrainUntil(done);
 }
 
 void RestDatabaseServer::FailNext(Fault fault) {
@@ -233,10 +242,12 @@ RestDatabaseServer::Answer RestDatabaseServer::Serve(const std::string& method, 
     std::map<std::string, Json> paths;
     for (auto& [key, value] : update.items()) paths[key] = value;
     Answer answer{400, R"({"error":"update refused"})"};
-    tree_->Update(std::move(paths), [&answer, &update](bool ok, const std::string&) {
+    bool done = false;
+    tree_->Update(std::move(paths), [&answer, &update, &done](bool ok, const std::string&) {
       if (ok) answer = {200, update.dump()};
+      done = true;
     });
-    queue_.Drain();
+    DrainUntil(done);
     return answer;
   }
   return {405, R"({"error":"method not allowed"})"};

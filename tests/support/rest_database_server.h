@@ -60,6 +60,7 @@ class RestDatabaseServer {
   void Handle(int socket);
   Answer Serve(const std::string& method, const std::string& target, const std::string& body);
   bool Sleep(double seconds);  // false when stopping
+  void DrainUntil(const bool& done);  // under treeMutex_
 
   std::string token_;
   TempFolder folder_;

@@ -52,6 +52,34 @@ EmbeddedRealtimeDatabase::EmbeddedRealtimeDatabase(MainThreadQueue& queue, std::
   Load();
 }
 
+EmbeddedRealtimeDatabase::~EmbeddedRealtimeDatabase() {
+  {
+    std::lock_guard lock(writeMutex_);
+    stopping_ = true;
+  }
+  writeWake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
+
+void EmbeddedRealtimeDatabase::WriteLoop() {
+  std::unique_lock lock(writeMutex_);
+  while (true) {
+    writeWake_.wait(lock, [this] { return stopping_ || !writes_.empty(); });
+    if (writes_.empty()) return;  // stopping, and everything is written
+    // Each text is the whole tree: writing the newest stores every update that waited with it.
+    std::deque<PendingWrite> batch;
+    batch.swap(writes_);
+    lock.unlock();
+    std::string error;
+    const bool ok = AtomicFile::WriteAtomic(filePath_, batch.back().text, &error);
+    for (PendingWrite& write : batch)
+      Post([done = std::move(write.done), ok, error] {
+        if (done) done(ok, ok ? std::string() : "update not stored: " + error + "; it is kept for the next write");
+      });
+    lock.lock();
+  }
+}
+
 void EmbeddedRealtimeDatabase::Post(std::function<void()> work) {
   std::weak_ptr<int> alive = alive_;
   queue_.Post([alive, work = std::move(work)] {
@@ -171,12 +199,14 @@ void EmbeddedRealtimeDatabase::Update(std::map<std::string, Json> paths, Done do
     if (!Apply(next, keys, values, why)) {
       why = "update refused: " + why;
       ok = false;
-    } else if (std::string error; !AtomicFile::WriteAtomic(filePath_, next.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n", &error)) {
-      // The file holds the previous tree, and so does memory: what a read returns is what a restart finds.
-      why = "update not stored: " + error;
-      ok = false;
     } else {
       tree_ = std::move(next);
+      std::string text = tree_.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+      std::lock_guard lock(writeMutex_);
+      writes_.push_back({std::move(text), std::move(done)});
+      if (!writer_.joinable()) writer_ = std::thread([this] { WriteLoop(); });
+      writeWake_.notify_one();
+      return;
     }
   }
   Post([done = std::move(done), ok, why] {

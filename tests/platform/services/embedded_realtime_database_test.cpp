@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/core/log_capture.h"
 #include "platform/core/main_thread_queue.h"
@@ -42,7 +44,12 @@ class EmbeddedRealtimeDatabaseTest : public ::testing::Test {
       ok = success;
       if (why) *why = error;
     });
-    queue.Drain();
+    // Written by the database's own writer thread; the completion follows on a later drain.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!called && std::chrono::steady_clock::now() < until) {
+      queue.Drain();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     EXPECT_TRUE(called);
     return ok;
   }
@@ -112,17 +119,20 @@ TEST_F(EmbeddedRealtimeDatabaseTest, AFileThatDoesNotParseIsSetAsideAndTheTreeSt
   }
 }
 
-TEST_F(EmbeddedRealtimeDatabaseTest, AnUpdateThatCannotBeStoredFailsAndReadsKeepTheStoredTree) {
+TEST_F(EmbeddedRealtimeDatabaseTest, AnUpdateThatCannotBeStoredIsReportedAndStoredByTheNextWriteThatWorks) {
   vn::EmbeddedRealtimeDatabase db(queue, file);
   ASSERT_TRUE(Update(db, {{"/up/a", 1}}));
   // A folder where the file was: the new tree cannot be renamed over it (for root too).
   std::filesystem::remove(file);
   std::filesystem::create_directory(file);
   std::string why;
-  const bool stored = Update(db, {{"/up/a", 2}}, &why);
-  EXPECT_FALSE(stored) << "a failed write is not reported as success";
+  EXPECT_FALSE(Update(db, {{"/up/a", 2}}, &why)) << "a failed write is not reported as success";
   EXPECT_NE(why.find("not stored"), std::string::npos) << why;
-  EXPECT_EQ(Read(db, "up/a"), 1) << "memory and file agree: a restart would find 1";
+  EXPECT_EQ(Read(db, "up/a"), 2) << "kept in memory, not dropped";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(Update(db, {{"/up/b", 3}}));
+  vn::EmbeddedRealtimeDatabase reopened(queue, file);
+  EXPECT_EQ(Read(reopened, "up"), (Json{{"a", 2}, {"b", 3}}));
 }
 
 TEST_F(EmbeddedRealtimeDatabaseTest, AWriterKilledAtRandomMomentsLeavesTheOldTreeOrTheNewOneNeverATornOne) {
