@@ -321,10 +321,14 @@ vn::Routine UserProfileManager::DelayStart() {
   if (!log || !log->analyticsReady) co_return;
   vn::FrameLoop* loop = Loop();
   if (!loop) co_return;
-  const std::string url = vn::Settings::Instance().GetString(
-      "DATABASE_URL", "file://" + vn::PersistentData::Path() + "/RealtimeDatabase.json");
+  // A re-initialisation keeps the database it has: a second client of the same file would load it while
+  // the first may still be writing, and the first's last update would be lost.
   std::string why;
-  reference = vn::RealtimeDatabaseFactory::Open(url, loop->mainThread(), &why);
+  if (!reference) {
+    const std::string url = vn::Settings::Instance().GetString(
+        "DATABASE_URL", "file://" + vn::PersistentData::Path() + "/RealtimeDatabase.json");
+    reference = vn::RealtimeDatabaseFactory::Open(url, loop->mainThread(), &why);
+  }
   if (!reference) {
     vn::Log::Error("UserProfileManager: no realtime database (" + why + "); the profile stays on this device");
     DoneAuth = true;  // syncs end at once instead of waiting for a sign-in that cannot come
