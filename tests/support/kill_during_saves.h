@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -19,13 +20,23 @@ struct KillCounts {
 
 /// Crashes a writer at random moments. Each round forks a child that saves generation `g + 1` in a loop
 /// (`save(g + 1)`), kills it with SIGKILL after a random 0..`maxDelayMicros`, and asks `load()` what the
-/// file now holds: it must be `g` or `g + 1` (-1 from `load` means it did not read as a record). Stops after
+/// file now holds: it must be `g` or `g + 1` (-1 from `load` means it did not read as a record). The file
+/// must hold generation `firstGeneration` when called. Stops after
 /// `rounds` rounds or `maxSeconds`, whichever comes first; a child also dies by itself after a few seconds
 /// should this process go away.
 inline KillCounts KillDuringSaves(int rounds, int maxDelayMicros, double maxSeconds,
                                   const std::function<void(int)>& save, const std::function<int()>& load,
                                   int firstGeneration) {
   KillCounts counts;
+  // The kills must spread over a whole save, however slow this build is (a sanitizer build is several
+  // times slower): the window is at least three times a fork plus a save, measured here.
+  const auto before = std::chrono::steady_clock::now();
+  save(firstGeneration);  // the file already holds this generation: writing it again changes nothing
+  const pid_t probe = ::fork();
+  if (probe == 0) ::_exit(0);
+  if (probe > 0) ::waitpid(probe, nullptr, 0);
+  const auto measured = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
+  maxDelayMicros = std::max<int>(maxDelayMicros, static_cast<int>(3 * measured.count()));
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> delay(0, maxDelayMicros);
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
