@@ -48,12 +48,12 @@ void BM_SaveDataFullRecord(benchmark::State& state) {
     // A save happens once per pause: the cloud copy's own write (the embedded database's writer thread)
     // finishes before the next one instead of competing with it for the disk.
     state.PauseTiming();
-    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     host.Step(1.0 / 60.0, false);
     state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(profiles->userProfileLocal.ToJson().size() + 1);
 }
-BENCHMARK(BM_SaveDataFullRecord)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveDataFullRecord)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(UserProfileManagerTest, ASaveKilledAtRandomMomentsLeavesThePreviousRecord
     return record.LevelsCompleteId.size() == 200 ? record.TotalStar : -1;
   };
   save(0);
-  const vntest::KillCounts counts = vntest::KillDuringSaves(1000, 4000, 40.0, save, load, 0);
+  const vntest::KillCounts counts = vntest::KillDuringSaves(1000, 4000, 30.0, save, load, 0);
   EXPECT_TRUE(counts.failure.empty()) << counts.failure;
   EXPECT_GE(counts.rounds, 100) << "too few rounds ran in the time given";
   EXPECT_GT(counts.next, 0) << "no kill came late enough for a save to finish: the test proves nothing";

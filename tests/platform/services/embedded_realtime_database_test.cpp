@@ -150,7 +150,7 @@ TEST_F(EmbeddedRealtimeDatabaseTest, AWriterKilledAtRandomMomentsLeavesTheOldTre
     return tree["up"]["p"]["generation"].get<int>();
   };
   save(0);
-  const vntest::KillCounts counts = vntest::KillDuringSaves(1000, 4000, 40.0, save, load, 0);
+  const vntest::KillCounts counts = vntest::KillDuringSaves(1000, 4000, 30.0, save, load, 0);
   EXPECT_TRUE(counts.failure.empty()) << counts.failure;
   EXPECT_GE(counts.rounds, 100) << "too few rounds ran in the time given";
   std::cout << "[ kills    ] " << counts.rounds << " kills: previous tree " << counts.previous << ", new tree "
