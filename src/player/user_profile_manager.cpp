@@ -138,7 +138,8 @@ void UserProfileManager::ShowOwnedContent() {
     auto item = cache->SkinItemsUI().find(row->ID);
     if (item != cache->SkinItemsUI().end() && item->second) item->second->UnlockSkin();
   }
-  // The world cards' top areas are hidden by the cards themselves when the map fills them.
+  // The world cards need nothing here: filling a card hides its top area, and every card is filled as the map
+  // is built.
 }
 
 void UserProfileManager::UpdateDataLocal(const UserProfile& _UserProfileRemoteCache) {
