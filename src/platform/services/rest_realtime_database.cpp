@@ -1,5 +1,6 @@
 #include "platform/services/rest_realtime_database.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,32 @@ std::string PercentEncode(std::string_view text) {
 RestRealtimeDatabase::RestRealtimeDatabase(MainThreadQueue& queue, Options options)
     : queue_(queue), options_(std::move(options)) {
   while (!options_.baseUrl.empty() && options_.baseUrl.back() == '/') options_.baseUrl.pop_back();
-  http_ = std::make_unique<HttpClient>(queue_, options_.http);
+  // Every answer passes through here on the worker thread, which lets the destructor know when none is left.
+  auto post = [&queue = queue_, inFlight = inFlight_](std::function<void()> work) {
+    {
+      std::lock_guard lock(inFlight->mutex);
+      --inFlight->count;
+    }
+    inFlight->changed.notify_all();
+    queue.Post(std::move(work));
+  };
+  http_ = std::make_unique<HttpClient>(post, options_.http);
 }
 
-RestRealtimeDatabase::~RestRealtimeDatabase() = default;
+RestRealtimeDatabase::~RestRealtimeDatabase() {
+  std::unique_lock lock(inFlight_->mutex);
+  inFlight_->changed.wait_for(lock, std::chrono::duration<double>(FLUSH_SECONDS), [this] { return inFlight_->count <= 0; });
+  lock.unlock();
+  http_.reset();
+}
+
+void RestRealtimeDatabase::Send(HttpClient::Request request, HttpClient::DoneFn done) {
+  {
+    std::lock_guard lock(inFlight_->mutex);
+    ++inFlight_->count;
+  }
+  http_->Send(std::move(request), std::move(done));
+}
 
 void RestRealtimeDatabase::Post(std::function<void()> work) {
   std::weak_ptr<int> alive = alive_;
@@ -102,7 +125,7 @@ void RestRealtimeDatabase::Get(const std::string& path, ReadDone done) {
   request.url = url;
   request.headers = {"Accept: application/json"};
   std::weak_ptr<int> alive = alive_;
-  http_->Send(std::move(request), [this, alive, done = std::move(done)](HttpClient::Response response) {
+  Send(std::move(request), [this, alive, done = std::move(done)](HttpClient::Response response) {
     if (alive.expired()) return;
     ReadResult result;
     if (!response.Ok()) {
@@ -138,7 +161,7 @@ void RestRealtimeDatabase::Update(std::map<std::string, Json> paths, Done done) 
   request.headers = {"Content-Type: application/json", "Accept: application/json"};
   request.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
   std::weak_ptr<int> alive = alive_;
-  http_->Send(std::move(request), [this, alive, done = std::move(done)](HttpClient::Response response) {
+  Send(std::move(request), [this, alive, done = std::move(done)](HttpClient::Response response) {
     if (alive.expired()) return;
     if (done) done(response.Ok(), response.Ok() ? std::string() : Describe(response));
   });

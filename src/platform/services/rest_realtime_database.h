@@ -1,5 +1,7 @@
 #pragma once
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -23,7 +25,12 @@ class RestRealtimeDatabase : public IRealtimeDatabase {
     HttpClient::Options http;
   };
 
+  /// Longest the destructor waits for requests still under way (the save made when the game quits).
+  static constexpr double FLUSH_SECONDS = 2.0;
+
   RestRealtimeDatabase(MainThreadQueue& queue, Options options);
+  /// Waits up to FLUSH_SECONDS for the requests still under way, so that the push of a save made at quit
+  /// reaches the database; their completions are not run.
   ~RestRealtimeDatabase() override;
 
   /// The REST interface has no session to open: the anonymous account is the token (or none). It succeeds
@@ -42,9 +49,18 @@ class RestRealtimeDatabase : public IRealtimeDatabase {
   /// What went wrong with a request, for the caller's log line.
   std::string Describe(const HttpClient::Response& response) const;
   void Post(std::function<void()> work);
+  void Send(HttpClient::Request request, HttpClient::DoneFn done);
+
+  /// Requests sent whose answer has not come back yet; shared with the HTTP client's poster.
+  struct InFlight {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+  };
 
   MainThreadQueue& queue_;
   Options options_;
+  std::shared_ptr<InFlight> inFlight_ = std::make_shared<InFlight>();
   std::unique_ptr<HttpClient> http_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

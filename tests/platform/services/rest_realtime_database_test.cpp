@@ -142,4 +142,15 @@ TEST_F(RestRealtimeDatabaseTest, APathOfInvalidKeysNeverReachesTheServer) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(RestRealtimeDatabaseTest, AnUpdateSentAsTheDatabaseGoesAwayStillArrives) {
+  // The save made when the game quits: the scene, and the database with it, is gone a moment later.
+  auto db = Open();
+  db->Update({{"/up/p", {{"data", "saved at quit"}}}}, [](bool, const std::string&) {
+    ADD_FAILURE() << "a completion ran after its database was gone";
+  });
+  db.reset();
+  queue.Drain();
+  EXPECT_EQ(server.Read("up/p/data"), "saved at quit");
+}
+
 }  // namespace
