@@ -121,6 +121,23 @@ void UserProfile::ToUserProfile(UserData& userData) {
   IsRated = userData.IsRated();
 }
 
+void UserProfile::KeepProgressOf(const UserProfile& other) {
+  auto unite = [](std::vector<std::string>& into, const std::vector<std::string>& from) {
+    std::vector<std::string> out;
+    out.reserve(into.size() + from.size());
+    for (const std::vector<std::string>* list : {static_cast<const std::vector<std::string>*>(&into), &from})
+      for (const std::string& id : *list)
+        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    into = std::move(out);
+  };
+  unite(SkinUnlockedId, other.SkinUnlockedId);
+  unite(LevelsCompleteId, other.LevelsCompleteId);
+  unite(AchievementDoneId, other.AchievementDoneId);
+  const int64_t completed = static_cast<int64_t>(LevelsCompleteId.size());
+  TotalStar = static_cast<int32_t>(std::min<int64_t>(
+      std::max<int64_t>({TotalStar, other.TotalStar, completed}), std::numeric_limits<int32_t>::max()));
+}
+
 std::string UserProfile::ToJson() const {
   Json songs = Json::array();
   for (const auto& song : dictSongStatus)

@@ -44,6 +44,12 @@ class UserProfile {
   /// player-unlock lists are first replaced by their repeat-free copies. Version and dictSongStatus stay.
   void ToUserProfile(UserData& userData);
 
+  /// Keeps the progress of `other` that this record lacks: its owned skins, completed levels and done
+  /// achievements are appended (this record's order first), and TotalStar becomes the larger of the two
+  /// and never less than the number of completed levels. Every other field stays as it is. Used when the
+  /// cloud record wins a sync, so that wins made on this device while offline are not lost.
+  void KeepProgressOf(const UserProfile& other);
+
   std::string ToJson() const;
   /// Applies `text` onto this record: keys present replace their field (lists wholesale), absent keys leave
   /// it, unknown keys are ignored. Throws std::invalid_argument when the text is not a JSON object or a

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "player/user_profile.h"
@@ -6,31 +8,47 @@
 
 class MCache;
 
-/// The player's progress on the device: the profile file "/UserProfile.data" in the persistent folder is
-/// loaded into the player state (MCache::userData) when the manager starts and written back, whole and
-/// atomically, whenever the application is paused or quits.
+namespace vn {
+class IRealtimeDatabase;
+}
+
+/// The player's progress on the device and in the cloud. The profile file "/UserProfile.data" in the
+/// persistent folder is loaded into the player state (MCache::userData) when the manager starts and
+/// written back, whole and atomically, whenever the application is paused or quits. After the sign-ins, the
+/// record is synchronised with the realtime database (setting DATABASE_URL) at "up/<player id>".
 ///
-/// A file that cannot be read as a profile is set aside (kept next to it, with a log line) and a new
-/// profile is started, so the game never starts without a player state and nothing is overwritten.
-/// The cloud copy is not part of this build: SyncUserProfile only says so, and saves stay on the device.
+/// A file or cloud record that cannot be read as a profile is set aside (kept in the persistent folder,
+/// with a log line), so the game never starts without a player state and nothing is overwritten unseen.
 class UserProfileManager : public SingletonMonoAwake<UserProfileManager> {
   VN_COMPONENT(UserProfileManager, SingletonMonoAwake<UserProfileManager>)
 
   UserProfile userProfileLocal;  ///< the record held
   std::string TempFilePath;      ///< the profile file, set at start
   bool DoneInit = false;         ///< the file has been loaded into the player state
-  bool DoneAuth = false;         ///< the sign-in to the hosted services has finished
+  bool DoneAuth = false;         ///< the anonymous sign-in to the hosted services has finished
   bool isAuth = false;           ///< that sign-in succeeded
+  /// The database root; set once the hosted services are ready (DelayStart).
+  std::shared_ptr<vn::IRealtimeDatabase> reference;
+  std::function<void()> OnSyncUserProfile;  ///< not used
 
-  /// Would bring the cloud copy and the device's together; there is no cloud database in this build, so
-  /// it logs that and changes nothing.
+  /// Starts the sync routine: once both sign-ins are through, reads the cloud record of the signed-in
+  /// player and lets the phone or the cloud win (automatic syncs: the cloud; manual ones: the phone).
   void SyncUserProfile(bool isAutoSync);
+  /// Reads "up/<userID>" once; the answer goes to LoadUserProfileCallback on the main thread.
+  void LoadUserProfile(const std::string& userID, bool isAutoSync);
+  /// The sync decision for the record text read from the cloud (empty: the player has no cloud record).
+  void LoadUserProfileCallback(const std::string& userID, const std::string& _UserProfileStrRemote, bool isAutoSync);
+  /// Writes `_UserProfile` over the player's whole cloud node, in one multi-path update; not awaited.
+  void PushUserProfile(const std::string& userID, const UserProfile& _UserProfile);
   /// Shows `record` on the screens: its star count, then the level map's locks, unlocks and completions.
-  void UpdateDataLocal(const UserProfile& record);
-  /// Writes the player state to the profile file (rewritten whole, atomically) and holds it as the record.
+  void UpdateDataLocal(const UserProfile& _UserProfileRemoteCache);
+  /// Writes the player state to the profile file (rewritten whole, atomically), holds it as the record and,
+  /// when the player is signed in and the database is set up, pushes it.
   void SaveData();
   /// Loads the profile again, as at start.
   void ReInit();
+  /// Empties the held record's skins, achievements, gifts and song states and its stars, then saves.
+  void ResetData();
   void UnLockSkin(const std::string& _skinID);
   void UnLockAchievement(const std::string& _AchievementID);
   void UnLockGift(const std::string& _giftID, const std::string& value);
@@ -44,11 +62,20 @@ class UserProfileManager : public SingletonMonoAwake<UserProfileManager> {
   void StartUp();
   /// The file's record when it holds a valid one; otherwise the file is set aside and a new record made.
   UserProfile ReadOrCreate();
-  /// True when `record` loads into the player state; the state is not touched either way.
-  static bool Loads(const UserProfile& record, std::string& error);
+  /// `text` overlaid onto `record`, checked to load into a player state; false and `error` otherwise
+  /// (`record` is then unchanged).
+  static bool ReadRecord(const std::string& text, UserProfile& record, std::string& error);
   /// Every level unlocked, and the skins owned from the start added.
   static void CompleteOwnedContent(MCache& cache);
   static void ShowOwnedContent();
   bool WriteFile(const UserProfile& record);
+  /// True when the player is signed in to the game services and the database is set up.
+  bool CanPush() const;
+  /// The player's id is used in a database path only when it is a valid key.
+  static bool UsableId(const std::string& userID);
+  /// Keeps a cloud record that is not a profile in the persistent folder, beside the profile file.
+  void SetAsideCloudRecord(const std::string& text, const std::string& reason);
   vn::Routine DelayStart();
+  vn::Routine SyncRoutine(bool isAutoSync);
+  vn::Routine RefreshLater(UserProfile record);
 };

@@ -117,4 +117,39 @@ TEST(UserProfileTest, SavingTwiceWritesTheSameTextAndDropsRepeatsFromTheState) {
   EXPECT_EQ(state.PlayerUnlockLevel(), (Ints{2}));
 }
 
+TEST(UserProfileTest, KeepingTheProgressOfAnotherRecordUnitesItsWinsAndNeverLowersTheStars) {
+  using Texts = std::vector<std::string>;
+  struct Case {
+    int32_t stars, otherStars;
+    Texts levels, otherLevels;
+    int32_t expectStars;
+    Texts expectLevels;
+    const char* why;
+  };
+  const Case cases[] = {
+      {5, 12, {"1", "2"}, {"1", "2", "3"}, 12, {"1", "2", "3"}, "the other's stars are more"},
+      {9, 2, {"4"}, {"1"}, 9, {"4", "1"}, "this record's stars are more; its order comes first"},
+      {0, 1, {"1", "2"}, {"3", "4"}, 4, {"1", "2", "3", "4"}, "at least one star per completed level"},
+      {3, 3, {"1", "2", "3"}, {}, 3, {"1", "2", "3"}, "nothing to keep"},
+  };
+  for (const Case& c : cases) {
+    UserProfile record, other;
+    record.TotalStar = c.stars;
+    record.LevelsCompleteId = c.levels;
+    record.NumberHint = 2;
+    record.SkinUnlockedId = {"1", "5"};
+    other.TotalStar = c.otherStars;
+    other.LevelsCompleteId = c.otherLevels;
+    other.NumberHint = 9;
+    other.SkinUnlockedId = {"7", "1"};
+    other.AchievementDoneId = {"3"};
+    record.KeepProgressOf(other);
+    EXPECT_EQ(record.TotalStar, c.expectStars) << c.why;
+    EXPECT_EQ(record.LevelsCompleteId, c.expectLevels) << c.why;
+    EXPECT_EQ(record.SkinUnlockedId, (Texts{"1", "5", "7"})) << c.why;
+    EXPECT_EQ(record.AchievementDoneId, Texts{"3"}) << c.why;
+    EXPECT_EQ(record.NumberHint, 2) << "other fields stay";
+  }
+}
+
 }  // namespace

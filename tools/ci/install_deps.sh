@@ -10,5 +10,8 @@ packages=(
   libvorbis-dev
   libarchive-dev
   python3 python3-numpy python3-pil
+  nginx
+  libssl-dev
+  openssl
 )
 exec "$(dirname "$0")/apt_install.sh" "${packages[@]}"
