@@ -37,7 +37,12 @@
 #include "ui/popups/ui_popup_waiting_controller.h"
 #include "ui/sample_load_assetbundle.h"
 #include "ui/skin_item_controller.h"
+#include "ui/button_show_screen.h"
+#include "ui/scroll_content_fill_size.h"
+#include "ui/scroll_custom.h"
+#include "ui/scroll_rect_ex.h"
 #include "ui/swipe.h"
+#include "ui/world_controller.h"
 #include "ui/ui_achievement_controller.h"
 #include "ui/ui_battle_game_controller.h"
 #include "ui/ui_credit_controller.h"
@@ -67,4 +72,6 @@ void RegisterGameComponents() {
       SkinItemController, swipe, UIAchievementController, UIBattleGameController, UICreditController,
       UIHelper, UIHelper_V2, UIHelper_V3, UIHelper_V4, UILanguageController, UIMainMenuController, UIManager,
       UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager>();
+  // The menus' own pieces: world cards, the nested list views, their list sizing, the navigation buttons.
+  vn::ComponentRegistry::Register<WorldController, ScrollRectEx, ScrollCustom, ScrollContentFillSize, ButtonShowScreen>();
 }

@@ -27,7 +27,9 @@ VN_DEFINE_COMPONENT(swipe)
 
 void swipe::Awake() { gameController = GameController::Instance(); }
 
-void swipe::Start() {
+void swipe::Start() { CollectMarks(); }
+
+void swipe::CollectMarks() {
   btnPoints.clear();
   if (vn::GameObject* marks = trsBtn.Get())
     for (const auto& child : marks->children()) btnPoints.emplace_back(child->GetComponent<vn::ui::Button>());
@@ -52,6 +54,8 @@ void swipe::FocusCurrentWorld(bool logPosition) {
   if (!controller || pos.empty()) return;
   const int world = std::clamp(GameController::GetIndexWorld(controller->CurrentIDLevel()), 0,
                                static_cast<int>(pos.size()) - 1);
+  // The marks are made with the map, after the pager started.
+  if (vn::GameObject* marks = trsBtn.Get(); marks && marks->childCount() != btnPoints.size()) CollectMarks();
   if (world < static_cast<int>(btnPoints.size())) WhichBtnClicked(btnPoints[static_cast<size_t>(world)].Get());
   scroll_pos = pos[static_cast<size_t>(world)];
   if (logPosition) vn::Log::Info("scroll_pos" + std::to_string(scroll_pos) + "//" + std::to_string(world));
