@@ -46,7 +46,11 @@ void ScrollRectEx::OnBeginDrag(vn::ui::PointerEventData& data) {
   parentDragging_ = false;
   if (routeToParent || crossAxisDrag_) {
     parentDragging_ = true;
-    ToParent<vn::ui::IBeginDragHandler>(data, &vn::ui::IBeginDragHandler::OnBeginDrag);
+    // The parent, too, follows the finger from where it went down.
+    vn::ui::PointerEventData fromPress = data;
+    fromPress.position = data.pressPosition;
+    ToParent<vn::ui::IBeginDragHandler>(fromPress, &vn::ui::IBeginDragHandler::OnBeginDrag);
+    ToParent<vn::ui::IDragHandler>(data, &vn::ui::IDragHandler::OnDrag);
   } else {
     BeginSelf(data);
   }

@@ -22,6 +22,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 #include "ui/achievenment_item_controller.h"
@@ -195,6 +196,25 @@ TEST_F(MenusFlowTest, AOnePixelDragPagesAStillPressDoesNotAndALongDragMovesOneWo
   driver->Run(0.4);
   EXPECT_EQ(Game()->CurrentWorld(), 6);
   EXPECT_GT(Menu()->scrollMain->content->AnchoredPosition().y, 100) << "the menu page went up";
+}
+
+TEST_F(MenusFlowTest, AnUpwardDragMovesTheMenuPageToItsEndThenTheLevelAreaTakesTheRest) {
+  vn::ui::ScrollRect* page = Menu()->scrollMain.Get();
+  vn::ui::ScrollRect* levels = Menu()->scrollLevel.Get();
+  const vn::Vec2 from = OnStrip(540) + vn::Vec2{0, 300};
+  finger->Drag(from, from + vn::Vec2{0, -900}, 12);
+  driver->Run(2);
+  EXPECT_NEAR(page->content->AnchoredPosition().y, 500, 0.5f) << "the page stops at its end";
+  EXPECT_GT(levels->content->AnchoredPosition().y, 40) << "the rest of the same drag moved the level area";
+  EXPECT_TRUE(Shown(Menu()->btnShowMain));
+  EXPECT_FALSE(Shown(Menu()->imgBGTop));
+  EXPECT_EQ(Game()->CurrentWorld(), 19) << "no paging";
+
+  Click(Menu()->btnShowMain);
+  driver->Run(0.5);
+  EXPECT_NEAR(page->content->AnchoredPosition().y, 0, 0.5f) << "back to the top of the page";
+  EXPECT_FALSE(Shown(Menu()->btnShowMain));
+  EXPECT_TRUE(Shown(Menu()->imgBGTop));
 }
 
 TEST_F(MenusFlowTest, ALockedLevelSaysSoAndAnOpenOneStartsFromTheMapOrTheList) {
