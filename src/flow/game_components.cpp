@@ -37,6 +37,7 @@
 #include "ui/popups/ui_popup_waiting_controller.h"
 #include "ui/sample_load_assetbundle.h"
 #include "ui/skin_item_controller.h"
+#include "ui/button_show_popup.h"
 #include "ui/button_show_screen.h"
 #include "ui/scroll_content_fill_size.h"
 #include "ui/scroll_custom.h"
@@ -73,5 +74,6 @@ void RegisterGameComponents() {
       UIHelper, UIHelper_V2, UIHelper_V3, UIHelper_V4, UILanguageController, UIMainMenuController, UIManager,
       UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager>();
   // The menus' own pieces: world cards, the nested list views, their list sizing, the navigation buttons.
-  vn::ComponentRegistry::Register<WorldController, ScrollRectEx, ScrollCustom, ScrollContentFillSize, ButtonShowScreen>();
+  vn::ComponentRegistry::Register<WorldController, ScrollRectEx, ScrollCustom, ScrollContentFillSize, ButtonShowScreen,
+                                  ButtonShowPopup>();
 }

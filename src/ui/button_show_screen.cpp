@@ -10,19 +10,19 @@
 #include "ui/ui_sound.h"
 
 namespace {
-constexpr const char* kNames[] = {"MAP_LEVEL", "MAIN_MENU", "COMING_SOON", "WAITING"};
-constexpr int kCount = 4;
+constexpr const char* kNames[] = {"MAP_LEVEL", "MAIN_MENU"};
+constexpr int kCount = 2;
 }  // namespace
 
 void from_json(const nlohmann::json& j, EButtonScreen& target) {
-  if (!j.is_string()) throw std::invalid_argument("a button's target is named by text: MAP_LEVEL, MAIN_MENU, COMING_SOON or WAITING");
+  if (!j.is_string()) throw std::invalid_argument("a button's screen is named by text: MAP_LEVEL or MAIN_MENU");
   const std::string text = j.get<std::string>();
   for (int i = 0; i < kCount; ++i)
     if (text == kNames[i]) {
       target = static_cast<EButtonScreen>(i);
       return;
     }
-  throw std::invalid_argument("unknown button target '" + text + "': use MAP_LEVEL, MAIN_MENU, COMING_SOON or WAITING");
+  throw std::invalid_argument("unknown button target '" + text + "': use MAP_LEVEL or MAIN_MENU");
 }
 
 void to_json(nlohmann::json& j, const EButtonScreen& target) { j = kNames[static_cast<int>(target)]; }
@@ -41,7 +41,5 @@ void ButtonShowScreen::OnClick() {
   switch (target) {
     case EButtonScreen::MAP_LEVEL: controller->ShowUIMapLevel(); break;
     case EButtonScreen::MAIN_MENU: controller->ShowUIMainMenu(); break;
-    case EButtonScreen::COMING_SOON: controller->ShowPopupCommingSoon(); break;
-    case EButtonScreen::WAITING: controller->ShowPopupWaiting(); break;
   }
 }
