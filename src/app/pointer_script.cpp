@@ -11,7 +11,8 @@ namespace app {
 void PointerScript::Frame() { host_.Step(1.0 / 60.0, false); }
 
 void PointerScript::Press(vn::Vec2 at) {
-  backend_.Queue([at](vn::Input& input) {
+  backend_.Queue([at, finger = touch](vn::Input& input) {
+    if (finger) return input.InjectTouch(0, vn::TouchPhase::Began, at);
     input.InjectPointerMove(at);
     input.InjectPointer(0, true, at);
   });
@@ -19,12 +20,16 @@ void PointerScript::Press(vn::Vec2 at) {
 }
 
 void PointerScript::MoveTo(vn::Vec2 at) {
-  backend_.Queue([at](vn::Input& input) { input.InjectPointerMove(at); });
+  backend_.Queue([at, finger = touch](vn::Input& input) {
+    if (finger) return input.InjectTouch(0, vn::TouchPhase::Moved, at);
+    input.InjectPointerMove(at);
+  });
   Frame();
 }
 
 void PointerScript::Release(vn::Vec2 at) {
-  backend_.Queue([at](vn::Input& input) {
+  backend_.Queue([at, finger = touch](vn::Input& input) {
+    if (finger) return input.InjectTouch(0, vn::TouchPhase::Ended, at);
     input.InjectPointerMove(at);
     input.InjectPointer(0, false, at);
   });

@@ -16,6 +16,9 @@ class PointerScript {
  public:
   PointerScript(vn::GameHost& host, ScriptedBackend& backend) : host_(host), backend_(backend) {}
 
+  /// True: the steps are a finger on a touch screen (touch 0) instead of the mouse.
+  bool touch = false;
+
   void Press(vn::Vec2 at);
   void MoveTo(vn::Vec2 at);
   void Release(vn::Vec2 at);

@@ -184,6 +184,12 @@ TEST_F(MenusFlowTest, AOnePixelDragPagesAStillPressDoesNotAndALongDragMovesOneWo
   EXPECT_EQ(Game()->CurrentWorld(), 6) << "one pixel to the left";
   DragStrip(300, 301, 1);
   EXPECT_EQ(Game()->CurrentWorld(), 5) << "one pixel to the right";
+  finger->touch = true;
+  DragStrip(300, 299, 1);
+  EXPECT_EQ(Game()->CurrentWorld(), 6) << "a finger on a touch screen, one pixel";
+  DragStrip(300, 301, 1);
+  finger->touch = false;
+  ASSERT_EQ(Game()->CurrentWorld(), 5);
 
   // More than two pages of 1080 under the finger before the release.
   DragStrip(1000, -1500, 12);
