@@ -12,6 +12,7 @@
 #include "app/player_folder.h"
 #include "app/pointer_script.h"
 #include "app/scripted_backend.h"
+#include "config/item_shop_row.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_base.h"
@@ -244,6 +245,8 @@ TEST_F(MenusFlowTest, ALockedLevelSaysSoAndAnOpenOneStartsFromTheMapOrTheList) {
   driver->DismissPrompt();
   driver->Run(0.3);
   ASSERT_TRUE(Game()->ObjLevel());
+  const std::string& built = Game()->ObjLevel()->gameObject()->name;
+  EXPECT_EQ(built.rfind(Cache()->Levels().at(4)->gameObject()->name, 0), 0u) << built << " is level 4's copy";
   EXPECT_TRUE(Item(4)->imgBGOuline->activeSelf());
   EXPECT_FALSE(Item(2)->imgBGOuline->activeSelf()) << "one outline at a time";
 
@@ -283,6 +286,31 @@ TEST_F(MenusFlowTest, AStarSkinTellsTheStarsMissingAndUnlocksWithoutSpendingThem
     EXPECT_FALSE(Owns(4));
     EXPECT_EQ(Game()->CurrentIdBall(), 1) << "a locked skin is never equipped";
   }
+  // The status line takes the first case that applies: video, achievement, stars, daily reward.
+  Cache()->UserData().SetStarNumber(0);
+  ItemShopRow& five = *Tile(5)->itemShop;
+  struct Row {
+    bool ads;
+    int achievement, price, daily;
+    const char* status;
+  };
+  for (const Row& r : {Row{true, 2, 10, 0, "Watch Ads to Unlock !"}, Row{false, 2, 10, 0, "ACHIEVEMENT Collect 30 stars"},
+                       Row{false, -1, 10, 3, "Get more 10"}, Row{false, -1, 0, 3, "DAILY REWARD 3"}}) {
+    five.ADS = r.ads;
+    five.ID_ARCHIEVEMENT = r.achievement;
+    five.PIRCE = r.price;
+    five.INDEX_DAILYREWARD = r.daily;
+    Click(Tile(5));
+    EXPECT_EQ(Status(), r.status);
+    EXPECT_EQ(Shown(Game()->uIShop->imgAds), r.ads);
+    EXPECT_EQ(Game()->uIShop->btnWatchAds->IsInteractable(), r.ads) << "the action button works for a video skin only";
+  }
+  five.ADS = false;
+  five.PIRCE = 10;
+  five.INDEX_DAILYREWARD = 0;
+  Tile(32)->OnClickBtnSelect();
+  EXPECT_EQ(Status(), "Rate us and receive a free gift!");
+
   // A video skin: the ad fails in this build and the skin stays locked.
   Click(Tile(6));
   EXPECT_EQ(Status(), "Watch Ads to Unlock !");
