@@ -28,6 +28,7 @@
 #include "platform/ui/text.h"
 #include "ui/achievenment_item_controller.h"
 #include "ui/level_item.h"
+#include "ui/world_controller.h"
 #include "ui/popups/ui_popup_confirm_controller.h"
 #include "ui/popups/ui_popup_unlock_skin.h"
 #include "ui/skin_item_controller.h"
@@ -233,6 +234,14 @@ TEST_F(MenusFlowTest, ALockedLevelSaysSoAndAnOpenOneStartsFromTheMapOrTheList) {
   EXPECT_EQ(Item(3)->eStage, EStageLevelItem::LOCK);
   EXPECT_TRUE(Shown(Item(3)->imgLock));
   EXPECT_FALSE(Shown(Item(3)->imgIConLevel));
+  Cache()->UserData().IdLevelsComplete().push_back(5);
+  Item(5)->UpdateLevel();
+  EXPECT_EQ(Item(5)->eStage, EStageLevelItem::COMPLETE);
+  EXPECT_TRUE(Shown(Item(5)->imgStar));
+  EXPECT_TRUE(Shown(Item(5)->imgIConLevel));
+  EXPECT_FALSE(Shown(Item(6)->imgStar));
+  EXPECT_EQ(Item(10)->gameObject()->parent(), Cache()->WorldUI().at(0)->trsBottom.Get()) << "the special tenth";
+  EXPECT_EQ(Item(9)->gameObject()->parent(), Cache()->WorldUI().at(0)->trsLevelGroup.Get());
 
   Click(Item(3));
   EXPECT_EQ(ConfirmText(), "The level is not unlock");
