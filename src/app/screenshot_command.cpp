@@ -121,7 +121,13 @@ bool ShowOnly(vn::Scene& scene, vn::GameObject& game, const std::string& name, c
          }
        }},
       {"SETIING", [&] { if (auto* s = Find<UISettingController>(scene)) s->Show(); }},
-      {"ACHIEVEMENTS", [&] { if (auto* s = Find<UIAchievementController>(scene)) s->Show(); }},
+      {"ACHIEVEMENTS",
+       [&] {
+         if (auto* s = Find<UIAchievementController>(scene)) {
+           s->SpawnItemFromData();
+           s->Show();
+         }
+       }},
       {"LAUGUAGE", [&] { if (auto* s = Find<UILanguageController>(scene)) s->Show(); }},
       {"CREDIT", [&] { if (auto* s = Find<UICreditController>(scene)) s->Show(); }},
       {"MAP_LEVEL", [&] { if (auto* s = Find<UIMapLevel>(scene)) s->Show(); }},

@@ -26,6 +26,7 @@
 #include "services/tracking_log.h"
 #include "ui/achievenment_item_controller.h"
 #include "ui/button_show_popup.h"
+#include "ui/button_show_screen.h"
 #include "ui/double_tap_button.h"
 #include "ui/item_level_to_choose.h"
 #include "ui/level_item.h"
@@ -39,6 +40,9 @@
 #include "ui/popups/ui_popup_waiting_controller.h"
 #include "ui/preference_switch.h"
 #include "ui/sample_load_assetbundle.h"
+#include "ui/scroll_content_fill_size.h"
+#include "ui/scroll_custom.h"
+#include "ui/scroll_rect_ex.h"
 #include "ui/skin_item_controller.h"
 #include "ui/swipe.h"
 #include "ui/tool_tip_move_lr.h"
@@ -57,6 +61,7 @@
 #include "ui/ui_screen_base.h"
 #include "ui/ui_setting_controller.h"
 #include "ui/ui_shop_controller.h"
+#include "ui/world_controller.h"
 #include "ui/zefa_game_manager.h"
 
 void RegisterGameComponents() {
@@ -75,4 +80,7 @@ void RegisterGameComponents() {
       UIMapLevel, UIPopupBase, UIScreenBase, UISettingController, UIShopController, ZefaGameManager>();
   // The play screen's small parts.
   vn::ComponentRegistry::Register<ButtonShowPopup, DoubleTapButton, ToolTipMoveLR>();
+  // The menus' own pieces: world cards, the nested list views, their list sizing, the navigation buttons.
+  vn::ComponentRegistry::Register<WorldController, ScrollRectEx, ScrollCustom, ScrollContentFillSize,
+                                  ButtonShowScreen>();
 }

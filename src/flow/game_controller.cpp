@@ -265,7 +265,7 @@ int GameController::CurrentWorld() const {
 }
 
 void GameController::SetCurrentWorld(int world) {
-  if (UIMainMenuController* menu = uIMainMenu.Get()) menu->currentWorld = world;
+  if (UIMainMenuController* menu = uIMainMenu.Get()) menu->SetCurrentWorld(world);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -409,6 +409,42 @@ void GameController::ShowPopupRate() {
         // Leaving for the store page takes the focus away: that is the pause, coming back the resume.
         vn::UrlOpener::Open(vn::Settings::Instance().GetString("LINK_STORE_PAGE"));
       });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Skin actions
+
+void GameController::ChangeShowIconSkin(std::shared_ptr<vn::Sprite> newIcon, std::shared_ptr<ItemShopRow> itemShop,
+                                        std::function<void()> ActiveSkin) {
+  currentItemShop = itemShop;
+  activeSkin = std::move(ActiveSkin);
+  if (UIShopController* shop = uIShop.Get()) shop->ChangeIconShow(std::move(newIcon), std::move(itemShop));
+}
+
+void GameController::ChooseSkin() {
+  if (UIShopController* shop = uIShop.Get()) shop->ChooseSkin();
+}
+
+void GameController::OnClickBtnSubIconShop() {
+  if (activeSkin) activeSkin();
+}
+
+void GameController::CurrentBall_IsThis(const ItemShopRow& itemShop) {
+  SetCurrentIdBall(itemShop.ID);
+  vn::Preferences::Instance().SetInt(ConfigVariables::ID_SKIN_SELECTED, itemShop.ID);
+}
+
+void GameController::ReSetSkin(int id) {
+  MCache* cache = MCache::Instance();
+  if (!cache) return;
+  auto tile = cache->SkinItemsUI().find(id);
+  if (tile != cache->SkinItemsUI().end() && tile->second) tile->second->UpdateStage();
+}
+
+void GameController::ReResetSkin() {
+  if (MCache* cache = MCache::Instance())
+    for (auto& [id, tile] : cache->SkinItemsUI())
+      if (tile) tile->UpdateStage();
 }
 
 // ---------------------------------------------------------------------------------------------------------

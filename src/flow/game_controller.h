@@ -19,6 +19,7 @@ class MCacheData;
 
 namespace vn {
 class ClipPrefetch;
+class Sprite;
 class GameObject;
 }
 class AutoRotate;
@@ -156,6 +157,19 @@ class GameController : public vn::Behaviour, public IStartupLogo, public ILevelH
   void ShowPopupUnlockSkin(std::shared_ptr<ItemShopRow> itemShop);
   void ShowPopupRate();
   bool CheckPopupShowing() const { return true; }
+
+  // Skin actions.
+  /// The shop previews `itemShop`; `ActiveSkin` is what the button under the preview runs for it.
+  void ChangeShowIconSkin(std::shared_ptr<vn::Sprite> newIcon, std::shared_ptr<ItemShopRow> itemShop,
+                          std::function<void()> ActiveSkin);
+  void ChooseSkin();
+  /// The button under the shop's preview: runs the action of the previewed skin, if any.
+  void OnClickBtnSubIconShop();
+  /// Equips the row's skin (ids below 2 play as skin 1) and remembers the given id.
+  void CurrentBall_IsThis(const ItemShopRow& itemShop);
+  void ReUpdateSkin(int id) { (void)id; }
+  void ReSetSkin(int id);
+  void ReResetSkin();
 
   // Pass-throughs.
   void SynchronizeBall();

@@ -64,16 +64,85 @@ void AchievenmentItemController::OnCustomStart(const AchivementRow& row) {
   }
   E::SetShown(imgFlag, false);
   E::SetText(txtDecription, row.NAME);
-  if (cache) {
-    const auto& done = cache->userData.IdAchiementDoned();
-    if (std::find(done.begin(), done.end(), row.ID) != done.end()) {
-      E::SetShown(trsLoading, false);
-      ShowClamped();
+  if (!cache) return;
+  UserData& player = cache->userData;
+  auto has = [](const std::vector<int32_t>& ids, int value) {
+    return std::find(ids.begin(), ids.end(), value) != ids.end();
+  };
+  if (has(player.IdAchiementDoned(), row.ID)) {
+    E::SetShown(trsLoading, false);
+    ShowClamped();
+    return;
+  }
+  HideImgStage();
+  const int rowId = row.ID;
+  const int skin = id;
+  auto claim = [this, rowId] {
+    UnlockSkin(rowId);
+    ShowClamped();
+  };
+
+  if (ToInt(row.SPECIAL) > 0) {
+    E::SetShown(trsLoading, false);
+    if (ToInt(row.SPECIAL) == 1 && player.IsFbShared()) {
+      if (has(player.IdSkinsUnlock(), skin)) {
+        ShowClamped();
+      } else {
+        ShowDone([this, skin, claim] {
+          vn::Log::Info("Skin ID " + std::to_string(skin));
+          claim();
+        });
+      }
+      if (!has(player.IdSkinsUnlock(), skin)) player.IdSkinsUnlock().push_back(skin);
+      if (!has(player.IdAchiementDoned(), rowId)) player.IdAchiementDoned().push_back(rowId);
       return;
     }
+    E::SetShown(btnShare, true);
+    // The social network of this build cannot post to a feed: a share never succeeds, so nothing changes
+    // and the share button stays.
+    E::Rebind(btnShare, [] { vn::Log::Error("FacebookFeedShare: sharing is not available in this build"); });
+    return;
   }
-  // The goals and their progress come with the full list.
-  E::SetShown(imgStage, false);
+
+  auto reached = [&] {
+    if (has(player.IdSkinsUnlock(), skin)) ShowClamped();
+    else ShowDone([this, rowId] {
+      UnlockSkin(rowId);
+      ShowClamped();
+    });
+  };
+  auto play = [] {
+    if (GameController* controller = GameController::Instance()) controller->GotoBattleGame();
+  };
+  int count = 0, world = 0;
+  if (const int stars = ToInt(row.STAR_REQ); stars > 0) {
+    const float r = static_cast<float>(player.StarNumber()) / static_cast<float>(stars);
+    ShowProgress(r);
+    if (r >= 1) return reached();
+    E::SetShown(trsLoading, true);
+    ShowAction(play);
+  } else if (row.TryGetWinWorld(count, world) && count > 0) {
+    // A world run shows no progress, also when it can be claimed.
+    E::SetText(txtNumber, "0%");
+    if (vn::ui::Slider* bar = sldLoading.Get()) bar->SetValue(0);
+    E::SetShown(trsLoading, false);
+    auto wins = player.AchievementWin_World().find(world - 1);
+    const int run = wins == player.AchievementWin_World().end() ? 0 : wins->second;
+    if (static_cast<float>(run) / static_cast<float>(count) >= 1) return reached();
+    ShowAction(play);
+  } else if (const int inRow = ToInt(row.WIN_WITHOUT_REVIVE); inRow > 0) {
+    const float r = static_cast<float>(player.Win_WithOut_Rivive_Number()) / static_cast<float>(inRow);
+    ShowProgress(r);
+    if (r >= 1) return reached();
+    ShowAction(play);
+  }
+}
+
+void AchievenmentItemController::ShowProgress(float r) {
+  E::SetText(txtNumber, std::to_string(static_cast<int>(r * 100)) + "%");
+  vn::ui::Slider* bar = sldLoading.Get();
+  if (bar) bar->SetValue(r);
+  if (!bar || bar->Value() == 0) E::SetShown(trsLoading, false);
 }
 
 void AchievenmentItemController::UnlockSkin(int idAc) {

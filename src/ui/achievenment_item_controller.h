@@ -44,4 +44,8 @@ class AchievenmentItemController : public vn::Behaviour {
   void HideImgStage();
   void UpdateImgStage(std::shared_ptr<vn::Sprite> sprite);
   void OnClickBtnSelect();
+
+ private:
+  /// The integer part of r x 100 and "%", and the bar at r (its area hidden when the bar is empty).
+  void ShowProgress(float r);
 };

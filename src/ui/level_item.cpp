@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "config/config_variables.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "platform/render/render_field_traits.h"
 #include "platform/scene/field_table.h"
+#include "ui/screen_aspect.h"
 #include "ui/ui_elements.h"
 #include "ui/ui_sound.h"
 
@@ -40,6 +42,12 @@ void LevelItem::Reflect(vn::FieldTable<LevelItem>& f) {
 VN_DEFINE_COMPONENT(LevelItem)
 
 vn::GameObject* LevelItem::ImgOldBGOuline() { return gOldOutline.Get(); }
+
+void LevelItem::Awake() {
+  // Tablet-like screens: the wider cards keep the icon's proportions.
+  if (ScreenAspect::Current() > ConfigVariables::ASPECT_IPAD)
+    if (vn::ui::Image* icon = imgIConLevel.Get()) icon->gameObject()->transform.SetLocalScale({0.85f, 1, 1});
+}
 
 void LevelItem::Start() {
   E::SetShown(imgBGOuline, false);

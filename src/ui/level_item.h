@@ -40,6 +40,7 @@ class LevelItem : public vn::Behaviour {
   void Selected();
   void OnClickBtnPlay();
 
+  void Awake() override;
   /// Hides the outline and binds the button.
   void Start() override;
 };

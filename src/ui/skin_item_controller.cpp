@@ -4,6 +4,9 @@
 
 #include "config/item_shop_row.h"
 #include "config/m_cache.h"
+#include "flow/game_controller.h"
+#include "platform/core/log.h"
+#include "services/ads_manager.h"
 #include "platform/render/render_field_traits.h"
 #include "platform/scene/field_table.h"
 #include "ui/ui_elements.h"
@@ -85,9 +88,41 @@ void SkinItemController::LockSkin() {
 void SkinItemController::OnClickBtnSelect() {
   UISound::Play(EIDSoundEffect::Click_Button, SELECT_CLICK_VOLUME);
   ShowEffecHightLinght();
+  std::shared_ptr<vn::Sprite> icon;
+  if (vn::ui::Image* picture = imgIcon.Get()) icon = picture->sprite;
+  if (GameController* controller = GameController::Instance())
+    controller->ChangeShowIconSkin(std::move(icon), itemShop, [this] { OnClickBtnSub(); });
 }
 
-void SkinItemController::OnClickBtnSub() {}
+void SkinItemController::OnClickBtnSub() {
+  if (!itemShop) return;
+  UISound::Play(EIDSoundEffect::Reward);
+  if (!itemShop->ADS) return;  // owned already: nothing to unlock
+  AdsManager* ads = AdsManager::Instance();
+  auto failed = [] {
+    if (GameController* controller = GameController::Instance()) {
+      controller->HidePopupWaiting();
+      controller->ShowPopupNotification("The watch ads is FAIL", false, nullptr);
+    }
+  };
+  if (!ads) {
+    failed();
+    return;
+  }
+  vn::Ref<SkinItemController> self(this);
+  ads->ShowRewardedVideo(
+      [self] {
+        if (GameController* controller = GameController::Instance()) controller->HidePopupWaiting();
+        if (SkinItemController* tile = self.Get()) tile->UnLockNewSkin();
+      },
+      failed, failed, "none", "none", "none");
+}
+
+void SkinItemController::UnLockNewSkin() {
+  UnlockSkin();
+  vn::Log::Error("UnLockNewSkin");
+  if (GameController* controller = GameController::Instance()) controller->ShowPopupUnlockSkin(itemShop);
+}
 
 void SkinItemController::ShowEffecHightLinght() {
   E::SetShown(imgBackgroundSelect, true);

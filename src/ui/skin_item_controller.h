@@ -34,9 +34,12 @@ class SkinItemController : public vn::Behaviour {
   /// The skin becomes owned for good: veil and mark go, the id joins the player's skins.
   void UnlockSkin();
   void LockSkin();
-  /// Highlights this tile (the previous one's highlight goes).
+  /// Highlights this tile (the previous one's highlight goes) and previews it in the shop.
   void OnClickBtnSelect();
+  /// The button under the preview: a rewarded video for a video skin, which unlocks it when granted.
   void OnClickBtnSub();
+  /// Owned from now on, and announced by the unlock popup.
+  void UnLockNewSkin();
   void ShowEffecHightLinght();
   void HideOldBackground();
 };

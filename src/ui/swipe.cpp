@@ -1,6 +1,7 @@
 #include "ui/swipe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "flow/game_controller.h"
@@ -18,6 +19,9 @@ constexpr float RESET_SCROLL_SECONDS = 0.15f;
 constexpr float SNAP_FACTOR = 0.1f;
 constexpr float MARK_WINDOW_SECONDS = 1.0f;
 constexpr const char* CLICKED_MARK = "clicked";
+// Far below a pixel of the strip (a pixel of twenty pages is about 5e-5): the float noise of the scroll
+// view writing the value back, which must neither page on a tap nor keep the snapping alive forever.
+constexpr float STILL = 1e-6f;
 }  // namespace
 
 void swipe::Reflect(vn::FieldTable<swipe>& f) {
@@ -27,7 +31,9 @@ VN_DEFINE_COMPONENT(swipe)
 
 void swipe::Awake() { gameController = GameController::Instance(); }
 
-void swipe::Start() {
+void swipe::Start() { CollectMarks(); }
+
+void swipe::CollectMarks() {
   btnPoints.clear();
   if (vn::GameObject* marks = trsBtn.Get())
     for (const auto& child : marks->children()) btnPoints.emplace_back(child->GetComponent<vn::ui::Button>());
@@ -52,6 +58,8 @@ void swipe::FocusCurrentWorld(bool logPosition) {
   if (!controller || pos.empty()) return;
   const int world = std::clamp(GameController::GetIndexWorld(controller->CurrentIDLevel()), 0,
                                static_cast<int>(pos.size()) - 1);
+  // The marks are made with the map, after the pager started.
+  if (vn::GameObject* marks = trsBtn.Get(); marks && marks->childCount() != btnPoints.size()) CollectMarks();
   if (world < static_cast<int>(btnPoints.size())) WhichBtnClicked(btnPoints[static_cast<size_t>(world)].Get());
   scroll_pos = pos[static_cast<size_t>(world)];
   if (logPosition) vn::Log::Info("scroll_pos" + std::to_string(scroll_pos) + "//" + std::to_string(world));
@@ -145,8 +153,8 @@ void swipe::Update() {
   const float value = ScrollValue();
   if (Input().IsButtonDown(0)) begin = value >= 1 ? pos.back() : value;
   if (Input().IsButtonUp(0)) {
-    if (value - begin > 0) MoveTo(EDir::RIGHT);
-    else if (value - begin < 0) MoveTo(EDir::LEFT);
+    if (value - begin > STILL) MoveTo(EDir::RIGHT);
+    else if (value - begin < -STILL) MoveTo(EDir::LEFT);
   }
   if (Input().IsButtonHeld(0)) {
     scroll_pos = value;
@@ -154,5 +162,5 @@ void swipe::Update() {
   }
   for (float page : pos)
     if (scroll_pos < page + distance / 2 - offset && scroll_pos > page - distance / 2 - offset)
-      SetScrollValue(vn::Lerp(value, page, SNAP_FACTOR));
+      SetScrollValue(std::abs(page - value) < STILL ? page : vn::Lerp(value, page, SNAP_FACTOR));
 }

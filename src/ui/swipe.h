@@ -45,6 +45,8 @@ class swipe : public SingletonMono<swipe> {
   void Update() override;
 
  private:
+  /// btnPoints from the children of trsBtn, in child order.
+  void CollectMarks();
   void ComputePositions();
   float ScrollValue() const;
   void SetScrollValue(float value);

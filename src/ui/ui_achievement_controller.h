@@ -5,6 +5,7 @@
 #include "ui/ui_screen_base.h"
 
 class AchievenmentItemController;
+class ScrollContentFillSize;
 
 /// The achievements list, one item per achievement.
 class UIAchievementController : public UIScreenBase {
@@ -15,10 +16,12 @@ class UIAchievementController : public UIScreenBase {
   vn::Ref<vn::ui::RectTransform> scrollContent;  ///< resized on screens taller than 9:16
   vn::Ref<AchievenmentItemController> achievenmentItem;  ///< item template
   vn::Ref<vn::GameObject> trsContent;                    ///< item holder
+  vn::Ref<ScrollContentFillSize> contentFillSize;
 
   void OnCustomStart() override;
-  /// Hides the template; the items come with the full list. Safe to call again.
+  /// An item per achievement row, in table order, registered by id. Safe to call again: items made stay.
   void SpawnItemFromData();
+  /// Refreshes every item, then shows the list.
   void Show() override;
   void OnEnable() override;
   void OnClickBtnBackToMain();

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -24,13 +27,13 @@ class UIMainMenuController : public UIScreenBase {
   vn::Ref<vn::ui::ScrollRect> scrollMain;
   vn::Ref<vn::ui::ScrollRect> scrollLevel;
   vn::Ref<vn::ui::Text> txtStar;
-  /// "WORLD n" of the world the pager has settled on.
-  vn::Ref<vn::ui::Text> txtWorld;
   vn::Ref<vn::GameObject> imgBGTop;
   vn::Ref<vn::GameObject> trsWorldController;  ///< holder of the world cards
   vn::Ref<vn::GameObject> worldController;     ///< world-card template
   vn::Ref<vn::GameObject> trsMiniWorld;        ///< holder of the page marks
   vn::Ref<vn::GameObject> trsMiniWorldItem;    ///< page-mark template
+  std::shared_ptr<vn::Sprite> sprPageMark;        ///< a page mark
+  std::shared_ptr<vn::Sprite> sprPageMarkActive;  ///< the mark of the settled world
   vn::Ref<swipe> swipeController;
   vn::Ref<vn::GameObject> trs1;
   vn::Ref<vn::GameObject> trs2;
@@ -47,8 +50,9 @@ class UIMainMenuController : public UIScreenBase {
   void Show() override;
   void Hide() override;
   void OnEnable() override;
+  void Awake() override;
 
-  /// Builds the page marks of the level map (the world cards come with the map).
+  /// Builds the level map once: twenty world cards of ten level items, and a page mark per world.
   void UpdateLevels();
   /// txtStar shows the number.
   void UpdateStar(int number);
@@ -66,6 +70,10 @@ class UIMainMenuController : public UIScreenBase {
   void OnClickBtnLeaderBoard();
   void OnClickBtnNext();
   void OnClickBtnBack();
+
+ private:
+  /// "ux_screenflow" with the main menu's screen action "scr_main_menu" + `action`.
+  static void ScreenFlow(const std::string& action);
 
  protected:
   /// Does nothing: the back key never leaves the home screen.

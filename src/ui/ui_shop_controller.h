@@ -39,10 +39,18 @@ class UIShopController : public UIScreenBase {
   void OnCustomStart() override;
   /// Once after loading: hides the template, binds the back button, then SpawnItemFromData.
   void OnCustomStart_v2();
-  /// Re-selects the saved skin ("ID_SKIN_SELECTED", default 1) when it is owned; the tiles come with the
-  /// full shop.
+  /// A tile per shop row but the auto beats' (10), registered by id; then the saved skin
+  /// ("ID_SKIN_SELECTED", default 1) is chosen when owned, else skin 1. Tiles already made stay.
   void SpawnItemFromData();
+  /// The preview, status line and action button for `row`; choosing an owned skin equips it.
+  void ChangeIconShow(std::shared_ptr<vn::Sprite> newIcon, std::shared_ptr<ItemShopRow> row);
+  /// Equips the previewed skin when it is owned.
+  void ChooseSkin();
+  static bool IsOwned(int id);
+  /// Scrolls back to where a tile was last chosen and refreshes every tile.
   void Show() override;
+  /// A locked skin left in the preview falls back to the equipped one.
+  void OnEnable() override;
   /// Re-skins the running level's beats when the shop closes over the play screen.
   void Hide() override;
   void OnClickBtnBackToMain();

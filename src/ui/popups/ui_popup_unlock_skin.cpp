@@ -4,7 +4,6 @@
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "platform/scene/field_table.h"
-#include "platform/storage/preferences.h"
 #include "ui/skin_item_controller.h"
 #include "ui/ui_elements.h"
 #include "ui/ui_sound.h"
@@ -53,8 +52,7 @@ void UIPopupUnlockSkin::OnClickBtnEquipNow() {
   UISound::Play(EIDSoundEffect::Click_Button);
   GameController* controller = GameController::Instance();
   if (controller && itemShop) {
-    controller->SetCurrentIdBall(itemShop->ID);
-    vn::Preferences::Instance().SetInt("ID_SKIN_SELECTED", itemShop->ID);
+    controller->CurrentBall_IsThis(*itemShop);
     SelectTileOf(controller->CurrentIdBall());
   }
   Hide();
