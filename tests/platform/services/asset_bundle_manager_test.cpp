@@ -7,7 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log_capture.h"
-#include "platform/services/local_asset_bundle_manager.h"
+#include "platform/services/url_asset_bundle_manager.h"
 #include "platform/storage/storage_test_support.h"
 #include "support/engine_fixture.h"
 
@@ -20,11 +20,11 @@ const fs::path PACKS = fs::path(VORNELLE_SOURCE_DIR) / "data" / "AssetBundles" /
 
 // A folder of packs of the test's own: base/ is what the manager serves; a real pack also sits beside it,
 // where no name may reach.
-class LocalAssetBundleManagerTest : public vntest::EngineTest {
+class UrlAssetBundleManagerTest : public vntest::EngineTest {
  protected:
   vntest::TempFolder temp;
   std::string base = temp / "base";
-  std::unique_ptr<vn::LocalAssetBundleManager> abm = std::make_unique<vn::LocalAssetBundleManager>(loop.mainThread());
+  std::unique_ptr<vn::UrlAssetBundleManager> abm = std::make_unique<vn::UrlAssetBundleManager>(loop.mainThread(), vn::UrlAssetBundleManager::Options{temp / "cache", {}});
 
   void SetUp() override {
     fs::create_directories(base);
@@ -70,7 +70,7 @@ class LocalAssetBundleManagerTest : public vntest::EngineTest {
   }
 };
 
-TEST_F(LocalAssetBundleManagerTest, InitialiseServesOnlyExistingFileFolders) {
+TEST_F(UrlAssetBundleManagerTest, InitialiseServesOnlyExistingFileFolders) {
   struct Case {
     std::string address;
     bool ok;
@@ -81,12 +81,12 @@ TEST_F(LocalAssetBundleManagerTest, InitialiseServesOnlyExistingFileFolders) {
       {"file://" + base, true, "the trailing slash is optional"},
       {"file://" + temp / "missing/", false, "no such folder"},
       {"file://" + temp / "outside", false, "a file, not a folder"},
-      {"https://packs.example.com/0.1.3/AssetBundles/", false, "a scheme this manager cannot serve"},
+      {"ftp://packs.example.com/0.1.3/AssetBundles/", false, "a scheme this manager cannot serve"},
       {"", false, "no address"},
       {"file://" + temp.Path(), false, "a folder without a pack index"},
   };
   for (const Case& c : cases) {
-    abm = std::make_unique<vn::LocalAssetBundleManager>(loop.mainThread());
+    abm = std::make_unique<vn::UrlAssetBundleManager>(loop.mainThread(), vn::UrlAssetBundleManager::Options{temp / "cache", {}});
     vn::LogCapture log(false);
     EXPECT_EQ(Initialise(c.address), c.ok) << c.why;
     EXPECT_EQ(abm->IsReady(), c.ok) << c.why;
@@ -94,7 +94,7 @@ TEST_F(LocalAssetBundleManagerTest, InitialiseServesOnlyExistingFileFolders) {
   }
 }
 
-TEST_F(LocalAssetBundleManagerTest, APackArrivesOnTheNextFrameWithItsTracksInManifestOrder) {
+TEST_F(UrlAssetBundleManagerTest, APackArrivesOnTheNextFrameWithItsTracksInManifestOrder) {
   ASSERT_TRUE(Initialise("file://" + base + "/"));
   Request got = Get("driftwood");
   ASSERT_TRUE(got.bundle);
@@ -112,7 +112,7 @@ TEST_F(LocalAssetBundleManagerTest, APackArrivesOnTheNextFrameWithItsTracksInMan
   EXPECT_FALSE(error.empty());
 }
 
-TEST_F(LocalAssetBundleManagerTest, TheCachedCopyIsHandedOutOnlyWhenAskedFor) {
+TEST_F(UrlAssetBundleManagerTest, TheCachedCopyIsHandedOutOnlyWhenAskedFor) {
   ASSERT_TRUE(Initialise("file://" + base + "/"));
   std::shared_ptr<Bundle> first = Get("bass").bundle;
   ASSERT_TRUE(first);
@@ -122,7 +122,7 @@ TEST_F(LocalAssetBundleManagerTest, TheCachedCopyIsHandedOutOnlyWhenAskedFor) {
   EXPECT_NE(fresh, first);
 }
 
-TEST_F(LocalAssetBundleManagerTest, RequestsThatCannotBeServedEndInNullWithAReason) {
+TEST_F(UrlAssetBundleManagerTest, RequestsThatCannotBeServedEndInNullWithAReason) {
   {
     vn::LogCapture log(false);
     EXPECT_FALSE(Get("bass").bundle) << "before Initialise";
@@ -152,7 +152,7 @@ TEST_F(LocalAssetBundleManagerTest, RequestsThatCannotBeServedEndInNullWithAReas
   }
 }
 
-TEST_F(LocalAssetBundleManagerTest, ARequestStillEndsWhenTheManagerIsGoneFirst) {
+TEST_F(UrlAssetBundleManagerTest, ARequestStillEndsWhenTheManagerIsGoneFirst) {
   ASSERT_TRUE(Initialise("file://" + base + "/"));
   int done = 0;
   std::shared_ptr<Bundle> bundle;
