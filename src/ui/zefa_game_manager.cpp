@@ -30,6 +30,7 @@ void ZefaGameManager::InitAssetBundleManager() {
     return;
   }
   // file:// serves the packs shipped with the game; http(s):// downloads them into the persistent folder.
+  IsInit = false;  // ready again once the new manager says so
   abm = std::make_shared<vn::UrlAssetBundleManager>(
       loop->mainThread(), vn::UrlAssetBundleManager::OptionsFromSettings(vn::PersistentData::Path() + "/AssetBundles"));
   abm->SetBaseAddress(assetbundleUrl);
