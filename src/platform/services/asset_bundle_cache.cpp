@@ -31,10 +31,12 @@ std::shared_ptr<MusicPack> AssetBundleCache::Open(const PackIndex::Entry& entry,
   if (!fs::is_regular_file(path, ec)) return nullptr;
   std::string why;
   std::shared_ptr<MusicPack> pack = MusicPack::LoadFile(path, entry, &why);
-  if (pack) return pack;
-  AtomicFile::SetAside(path, why, "fetching the pack again");
-  if (error) *error = "the copy on this device failed its check (" + why + ")";
-  return nullptr;
+  if (!pack && error) *error = why;
+  return pack;
+}
+
+void AssetBundleCache::SetAside(const PackIndex::Entry& entry, const std::string& reason) const {
+  AtomicFile::SetAside(PathOf(entry), reason, "fetching the pack again");
 }
 
 std::shared_ptr<MusicPack> AssetBundleCache::Store(const PackIndex::Entry& entry, std::string* error) const {

@@ -15,7 +15,7 @@ class MusicPack;
 /// has checked it against its index entry; the folder never holds an unchecked file under a pack's name.
 /// The last good index is kept too, for starts without a connection.
 ///
-/// Only files and checks, no state of its own: safe to use from a worker thread.
+/// Only files and checks, no state of its own: safe to use from a worker thread (SetAside aside).
 class AssetBundleCache {
  public:
   static constexpr std::string_view PART_SUFFIX = ".part";
@@ -27,9 +27,12 @@ class AssetBundleCache {
   std::string PathOf(const PackIndex::Entry& entry) const;
   std::string PartPathOf(const PackIndex::Entry& entry) const;
 
-  /// The cached copy of `entry`, checked. Null when there is none (`error` empty) or when it fails its check:
-  /// then it is set aside (kept as ".broken-<time>" for a look) and `error` says why.
+  /// The cached copy of `entry`, checked. Null when there is none (`error` empty) or when it fails its check
+  /// (`error` says why; pass the copy to SetAside).
   std::shared_ptr<MusicPack> Open(const PackIndex::Entry& entry, std::string* error) const;
+  /// Moves a cached copy that failed its check out of the way (kept as ".broken-<time>" for a look) and logs
+  /// it; call it on the main thread, where log lines are written.
+  void SetAside(const PackIndex::Entry& entry, const std::string& reason) const;
   /// Checks the finished download in the part file; when good, writes it under the pack's name (atomically),
   /// removes the part and the pack's older versions, and returns it. When not, removes the part (a whole
   /// body that fails its check cannot be mended by resuming) and says why.

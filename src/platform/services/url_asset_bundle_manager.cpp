@@ -151,10 +151,12 @@ void UrlAssetBundleManager::Initialise(InitCallback onDone) {
           if (response.Ok()) {
             index = PackIndex::FromText(response.body, &why);
             if (index) {
-              s->worker->Post([cache = s->cache, text = std::move(response.body)] {
+              s->worker->Post([cache = s->cache, text = std::move(response.body), queue = s->mainThread] {
                 std::string error;
                 if (!cache.KeepIndex(text, &error))
-                  Log::Warning("Asset bundles: the index could not be kept on this device: " + QuoteForLog(error, 300));
+                  queue->Post([error] {
+                    Log::Warning("Asset bundles: the index could not be kept on this device: " + QuoteForLog(error, 300));
+                  });
               });
             } else {
               Log::Error("Asset bundles: the pack index from '" + QuoteForLog(s->base) + "' is not usable: " +
@@ -264,7 +266,7 @@ void UrlAssetBundleManager::Shared::StartRemote(std::weak_ptr<Shared> self, cons
     queue->Post([self, name, pack, error] {
       std::shared_ptr<Shared> s = self.lock();
       if (!s || !s->jobs.count(name)) return;
-      if (!error.empty()) Log::Warning("Asset bundle '" + QuoteForLog(name) + "': " + QuoteForLog(error, 400));
+      if (!error.empty()) s->cache.SetAside(s->jobs.at(name).entry, error);  // a rename; it logs why
       if (pack) return s->Deliver(name, pack);
       s->Download(self, name);
     });
