@@ -3,7 +3,8 @@
 #include "config/config_variables.h"
 #include "platform/core/log.h"
 #include "platform/scene/field_table.h"
-#include "platform/services/local_asset_bundle_manager.h"
+#include "platform/services/url_asset_bundle_manager.h"
+#include "platform/storage/persistent_data.h"
 #include "platform/time/frame_loop.h"
 #include "platform/tween/tweens.h"
 
@@ -28,8 +29,10 @@ void ZefaGameManager::InitAssetBundleManager() {
     vn::Log::Error("ZefaGameManager: no frame loop to deliver asset bundles on");
     return;
   }
-  // Only file:// packs are served yet; an http(s) manager is picked here by the address's scheme.
-  abm = std::make_shared<vn::LocalAssetBundleManager>(loop->mainThread());
+  // file:// serves the packs shipped with the game; http(s):// downloads them into the persistent folder.
+  IsInit = false;  // ready again once the new manager says so
+  abm = std::make_shared<vn::UrlAssetBundleManager>(
+      loop->mainThread(), vn::UrlAssetBundleManager::OptionsFromSettings(vn::PersistentData::Path() + "/AssetBundles"));
   abm->SetBaseAddress(assetbundleUrl);
   abm->SetPreferBundled(true);
   abm->Initialise([self = vn::Ref<ZefaGameManager>(this)](bool success) {

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -18,11 +22,14 @@
 #include "platform/resources/pack_index.h"
 #include "platform/resources/resource_store.h"
 #include "platform/services/asset_bundle_manager.h"
+#include "platform/storage/persistent_data.h"
 #include "platform/storage/preferences.h"
+#include "platform/storage/settings.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/text.h"
 #include "player/save_data_manager.h"
 #include "support/engine_fixture.h"
+#include "support/fault_server.h"
 #include "ui/sample_load_assetbundle.h"
 #include "ui/zefa_game_manager.h"
 
@@ -394,6 +401,125 @@ TEST_F(LoadingControllerTest, TheWarmUpFetchesTheSamplePackWhileItListens) {
   scene.DestroyImmediate(holder);
   ZefaGameManager::onAssetbundleLoaded.Invoke(nullptr, true);
   EXPECT_EQ(fake->requests.size(), 1u) << "a destroyed warm-up no longer listens";
+}
+
+
+// The game's own manager downloading from a server of ours: the loading screen's rules over a real connection.
+// Frames run on the virtual clock; the downloads run in real time beside them.
+class LoadingOverNetworkTest : public LoadingControllerTest {
+ protected:
+  using Reply = vntest::FaultServer::Reply;
+  vntest::FaultServer server;
+
+  static std::string ReadPack(const std::string& name) {
+    std::ifstream in(PACKS / name, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  void SetUp() override {
+    LoadingControllerTest::SetUp();
+    vn::PersistentData::SetRoot((root / "persistent").string());
+    vn::Settings::Instance().SetOverride("ASSET_BUNDLE_RETRY_DELAY", "0.02");
+    vn::Settings::Instance().SetOverride("ASSET_BUNDLE_RETRIES", "1");
+    server.Serve("/0.1.3/AssetBundles/index.json", Reply::Ok(ReadPack("index.json")));
+    for (const char* name : {"driftwood", "lanterns", "skyline", "ember"})
+      server.Serve(std::string("/0.1.3/AssetBundles/") + name, Reply::Ok(ReadPack(name)));
+  }
+  void TearDown() override {
+    LoadingControllerTest::TearDown();  // the manager goes with the scene, before the server
+    vn::Settings::Instance().ClearOverrides();
+    vn::PersistentData::SetRoot("");
+  }
+
+  // Frames of the virtual clock with a little real time each, until `done` or `seconds` of real time.
+  template <class Pred>
+  bool FramesUntil(Pred done, double seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  void StartOverHttp() {
+    StartManager(server.Url("/0.1.3/AssetBundles/"));
+    ASSERT_TRUE(FramesUntil([&] { return zefa->IsInit; })) << "the index came over HTTP";
+  }
+  double Seconds() const { return loop.time().time; }
+};
+
+TEST_F(LoadingOverNetworkTest, ABatchDownloadsWithThePercentShownAndPacksArrivingAfterAReturnToTheMenuAreKept) {
+  StartOverHttp();
+  std::vector<std::string> shown;
+  int done = 0;
+  screen->LoadMusicPack({"Driftwood", "Lanterns", "Driftwood"}, {12, 13, 12}, nullptr, [&] { ++done; });
+  EXPECT_EQ(done, 0);
+  ASSERT_TRUE(FramesUntil([&] {
+    if (shown.empty() || shown.back() != label->text) shown.push_back(label->text);
+    return done > 0;
+  }));
+  EXPECT_EQ(done, 1);
+  std::vector<int> percents;
+  for (const auto& text : shown) percents.push_back(std::stoi(text));
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << "the percent never goes down";
+  EXPECT_EQ(label->text, "100%");
+  EXPECT_EQ(server.RequestCount("/0.1.3/AssetBundles/driftwood"), 1u) << "a pack listed twice is downloaded once";
+  EXPECT_EQ(cache->MusicsData().at(12).audios.size(), 7u);
+
+  // The player goes back to the menu while the next batch is on its way.
+  screen->LoadMusicPack({"Skyline"}, {18}, nullptr, nullptr);
+  screen->gameObject()->SetActive(false);
+  EXPECT_TRUE(FramesUntil([&] { return cache->IsMusicLevelLoaded(18); }));
+}
+
+TEST_F(LoadingOverNetworkTest, AStalledDownloadFailsAtFifteenSecondsAndASlowOneIsAskedAboutAtTwenty) {
+  StartOverHttp();
+  server.Serve("/0.1.3/AssetBundles/driftwood", Reply::Ok(ReadPack("driftwood")).WithStall(0));
+  const double start = Seconds();
+  screen->LoadMusicPack({"Driftwood"}, {12}, nullptr, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return !notices.empty(); }, 20));
+  EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kFailed});
+  EXPECT_NEAR(Seconds() - start, kWatchStart + 15, 0.1) << "no byte came: the failure at 15 s";
+  notices.clear();
+
+  // 4 KB/s: steady progress, far from done when the clock runs out.
+  server.Serve("/0.1.3/AssetBundles/ember", Reply::Ok(ReadPack("ember")).WithRate(4000));
+  const double slowStart = Seconds();
+  screen->LoadMusicPack({"Ember"}, {19}, nullptr, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return screen->cachPercent > 0; }));
+  ASSERT_TRUE(FramesUntil([&] { return !notices.empty(); }, 30));
+  EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kPoor});
+  EXPECT_NEAR(Seconds() - slowStart, kWatchStart + 20, 0.1);
+  notices[0].ok();
+  ASSERT_TRUE(FramesUntil([&] { return notices.size() == 2; }, 30));
+  EXPECT_EQ(notices[1].text, kFailed);
+  EXPECT_NEAR(Seconds() - slowStart, kWatchStart + 30, 0.1);
+  EXPECT_GT(screen->cachPercent, 0);
+  EXPECT_LT(screen->cachPercent, 100);
+}
+
+TEST_F(LoadingOverNetworkTest, ASecondStartWithTheServerGoneLoadsFromTheDeviceOnALaterFrame) {
+  StartOverHttp();
+  int done = 0;
+  screen->LoadMusicPack({"Driftwood", "Lanterns"}, {12, 13}, nullptr, [&] { ++done; });
+  ASSERT_TRUE(FramesUntil([&] { return done > 0; }));
+
+  // A new start: an empty resource cache, the packs on the device, no server.
+  server.Stop();
+  scene.DestroyImmediate(zefa->gameObject());
+  cache->MusicsData().erase(12);
+  cache->MusicsData().erase(13);
+  StartManager(server.Url("/0.1.3/AssetBundles/"));
+  ASSERT_TRUE(FramesUntil([&] { return zefa->IsInit; })) << "the index kept on the device";
+  done = 0;
+  screen->LoadMusicPack({"Driftwood", "Lanterns"}, {12, 13}, nullptr, [&] { ++done; });
+  EXPECT_EQ(done, 0) << "cached on the device is not in the resource cache: it still arrives later";
+  ASSERT_TRUE(FramesUntil([&] { return done > 0; }));
+  EXPECT_TRUE(cache->IsMusicLevelLoaded(12));
+  EXPECT_TRUE(cache->IsMusicLevelLoaded(13));
+  EXPECT_TRUE(notices.empty());
 }
 
 }  // namespace

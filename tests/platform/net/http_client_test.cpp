@@ -12,6 +12,7 @@
 
 #include "platform/core/main_thread_queue.h"
 #include "support/fault_server.h"
+#include "support/nginx_server.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -217,6 +218,38 @@ TEST_F(HttpClientTest, StalledTransferIsDroppedAndCancelEndsARequest) {
   }
   ASSERT_TRUE(cancelled);
   EXPECT_EQ(cancelled->outcome, Outcome::CANCELLED);
+}
+
+}  // namespace
+
+namespace {
+
+// TLS against a real server with a certificate made for the run.
+class HttpClientTlsTest : public HttpClientTest {
+ protected:
+  vntest::NginxServer nginx{std::string(VORNELLE_SOURCE_DIR) + "/data/AssetBundles/0.1.3/AssetBundles", true};
+};
+
+TEST_F(HttpClientTlsTest, VerifiesTheCertificateAndRefusesARedirectDownToHttp) {
+  ASSERT_TRUE(nginx.Running()) << nginx.Error();
+  HttpClient::Request request;
+  request.url = nginx.SecureUrl() + "index.json";
+  HttpClient::Response untrusted = Run(request);
+  EXPECT_EQ(untrusted.outcome, Outcome::REFUSED) << "a certificate nobody vouches for: " << untrusted.error;
+  EXPECT_EQ(untrusted.attempts, 1) << "a TLS failure is not tried again";
+
+  HttpClient::Options trusting = Quick();
+  trusting.caFile = nginx.CertificateFile();
+  request.options = trusting;
+  HttpClient::Response trusted = Run(request);
+  EXPECT_EQ(trusted.outcome, Outcome::OK) << trusted.error;
+  EXPECT_NE(trusted.body.find("\"packs\""), std::string::npos);
+
+  request.url = nginx.SecureUrl() + "downgrade";
+  HttpClient::Response downgrade = Run(request);
+  EXPECT_EQ(downgrade.outcome, Outcome::REFUSED) << downgrade.error;
+  EXPECT_NE(downgrade.error.find("away from https"), std::string::npos) << downgrade.error;
+  EXPECT_TRUE(downgrade.body.empty());
 }
 
 }  // namespace
