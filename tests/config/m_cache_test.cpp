@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/e_id_sound_effect.h"
@@ -233,7 +235,12 @@ TEST_F(MCacheTest, PackagedSongsLoadTheirTracksInOrderAndASecondLoadRaises) {
   MCache* cache = Create();
   cache->LoadLocalMusics();
   EXPECT_FALSE(cache->IsMusicLevelLoaded(8)) << "read on worker threads, filed on a later frame";
-  for (int frame = 0; frame < 600 && cache->LocalMusicsPending(); ++frame) Frame();
+  // The workers run on the wall clock, not the game's: a loaded machine may need many frames.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (cache->LocalMusicsPending() && std::chrono::steady_clock::now() < giveUp) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_TRUE(cache->IsMusicLevelLoaded(8));
   const auto& tracks = cache->musicsData.at(8).audios;
   ASSERT_EQ(tracks.size(), 2u);

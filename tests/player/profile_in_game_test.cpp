@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/flow_driver.h"
 #include "app/player_folder.h"
@@ -37,6 +39,16 @@ struct GameRun {
   void Quit() {
     host.RequestQuit();
     host.Step(1.0 / 60.0, false);
+  }
+  /// Frames until `done` holds: the database answers from its own thread, on the wall clock, so a loaded
+  /// machine may need many frames; gives up after 30 s.
+  template <class Done>
+  void RunUntil(Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+      driver.Run(1.0 / 60.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   std::string MenuStars() {
     GameController* game = GameController::Instance();
@@ -102,11 +114,11 @@ TEST_F(ProfileInGameTest, ACloudRecordReachesTheMainMenuAFifthOfASecondAfterItWa
   bool stored = false;
   profiles->reference->Update({{"/up/" + games->userID, {{"data", cloud.ToJson()}}}},
                               [&](bool ok, const std::string&) { stored = ok; });
-  for (int i = 0; i < 600 && !stored; ++i) run.driver.Run(1.0 / 60.0);
+  run.RunUntil([&] { return stored; });
   ASSERT_TRUE(stored);
 
   profiles->SyncUserProfile(true);  // as the return to the foreground does
-  for (int i = 0; i < 600 && MCache::Instance()->UserData().StarNumber() != 30; ++i) run.driver.Run(1.0 / 60.0);
+  run.RunUntil([] { return MCache::Instance()->UserData().StarNumber() == 30; });
   ASSERT_EQ(MCache::Instance()->UserData().StarNumber(), 30);
   EXPECT_EQ(run.MenuStars(), "0") << "the screens are refreshed 0.2 s after the load, not at once";
   run.driver.Run(0.25);

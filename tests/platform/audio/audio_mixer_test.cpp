@@ -257,7 +257,7 @@ TEST(AudioMixer, APrefetchedSongIsDecodedBeforeItPlaysAndLetGoWithThePrefetch) {
   vn::ClipPrefetch ahead;
   ahead.Hold({song, nullptr});
   ASSERT_EQ(ahead.Count(), 1u);
-  for (int i = 0; i < 2000 && !song->HeldSamples(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 20000 && !song->HeldSamples(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::weak_ptr<const vn::ClipSamples> held = song->HeldSamples();
   ASSERT_FALSE(held.expired()) << "decoded on a worker, ahead of any voice";
   EXPECT_EQ(song->Samples(), held.lock()) << "a player then takes the samples decoded ahead";
