@@ -13,6 +13,7 @@
 #include "app/pointer_script.h"
 #include "app/scripted_backend.h"
 #include "config/item_shop_row.h"
+#include "config/localizations_data_manager.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
 #include "gameplay/auto_rotate.h"
@@ -295,6 +296,13 @@ TEST_F(MenusFlowTest, ALockedLevelSaysSoAndAnOpenOneStartsFromTheMapOrTheList) {
   EXPECT_FALSE(Active(Menu()));
   vn::GameObject* rows = list->trsContent.Get();
   ASSERT_EQ(rows->childCount(), Cache()->Levels().size() + 1) << "a row per level and the hidden template";
+  // Its labels follow the language.
+  vn::ui::Text* more = list->gameObject()->Find("btnMoreLevels/Label")->GetComponent<vn::ui::Text>();
+  EXPECT_EQ(more->text, "MORE LEVELS");
+  LocalizationsDataManager::Instance()->SetLanguage(ELanguage::JAPAN);
+  EXPECT_EQ(more->text, "その他のレベル");
+  EXPECT_EQ(list->gameObject()->Find("Title")->GetComponent<vn::ui::Text>()->text, "レベル");
+  LocalizationsDataManager::Instance()->SetLanguage(ELanguage::US);
   finger->Click(*rows->GetChild(2));
   EXPECT_EQ(Game()->CurrentIDLevel(), 2);
   EXPECT_EQ(Game()->CurrentGameStage(), EGameStage::PLAYING);
