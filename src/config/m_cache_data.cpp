@@ -1,8 +1,10 @@
 #include "config/m_cache_data.h"
 
+#include "gameplay/ball_base.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 
 MCacheData::MCacheData() = default;
@@ -23,6 +25,11 @@ auto FindPointer(const Map& map, const Key& key) -> const typename Map::mapped_t
 }  // namespace
 
 BallBase* MCacheData::GetBallTemplate(int32_t id) const { return FindOr(playerBalls, id); }
+std::shared_ptr<vn::Sprite> MCacheData::GetBallPicture(int32_t id) const {
+  BallBase* ball = GetBallTemplate(id);
+  auto* renderer = ball ? ball->GetComponentInChildren<vn::SpriteRenderer>(true) : nullptr;
+  return renderer ? renderer->sprite : nullptr;
+}
 std::shared_ptr<vn::Material> MCacheData::GetMaterial(const std::string& name) const { return FindOr(materials, name); }
 std::shared_ptr<vn::Sprite> MCacheData::GetMask(const std::string& name) const { return FindOr(imgMasks, name); }
 std::shared_ptr<vn::AudioClip> MCacheData::GetSfx(const std::string& name) const { return FindOr(sfx, name); }

@@ -57,6 +57,8 @@ class MCacheData {
   std::map<std::string, vn::GameObject*> levelsUItem;
 
   BallBase* GetBallTemplate(int32_t id) const;
+  /// The picture a skin shows: its beat template's first sprite renderer's sprite; null without one.
+  std::shared_ptr<vn::Sprite> GetBallPicture(int32_t id) const;
   std::shared_ptr<vn::Material> GetMaterial(const std::string& name) const;
   std::shared_ptr<vn::Sprite> GetMask(const std::string& name) const;
   const ::MusicLevelsData* GetMusicLevel(int32_t levelId) const;

@@ -452,10 +452,12 @@ void GameController::ReResetSkin() {
 
 void GameController::SynchronizeBall() {
   if (LevelController* level = objLevel.Get()) level->SynchronizeBall();
-  // The shop closes over the play screen without showing it again: without this the current screen stays
-  // SHOP and the play screen's back key never works again.
-  if (UIBattleGameController* battle = uIBattleGame.Get())
+  if (UIBattleGameController* battle = uIBattleGame.Get()) {
+    battle->ShowSkinOnBoard();
+    // The shop closes over the play screen without showing it again: without this the current screen stays
+    // SHOP and the play screen's back key never works again.
     if (battle->gameObject()->activeInHierarchy()) currentScreenTye = battle->ScreenType();
+  }
 }
 
 bool GameController::UIBattleActive() const {

@@ -1,12 +1,12 @@
 #include "gameplay/auto_rotate.h"
 
 #include "config/m_cache_data.h"
-#include "gameplay/ball_base.h"
 #include "gameplay/i_level_host.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/field_table.h"
 #include "platform/time/frame_loop.h"
+#include "platform/ui/image.h"
 
 void AutoRotate::Reflect(vn::FieldTable<AutoRotate>& f) {
   f.Field("x", &AutoRotate::x).Field("speedMove", &AutoRotate::speedMove).Field("isAuto", &AutoRotate::isAuto);
@@ -19,14 +19,20 @@ void AutoRotate::UpdateThis() {
   try {
     ILevelHost* game = ILevelHost::Instance();
     const MCacheData* assets = game ? game->Resources() : nullptr;
-    if (!assets) return;
-    BallBase* skin = assets->GetBallTemplate(game->CurrentIdBall());
-    auto* source = skin ? skin->GetComponentInChildren<vn::SpriteRenderer>(true) : nullptr;
     vn::GameObject* icon = gameObject()->GetChild(0);
-    auto* picture = icon ? icon->GetComponent<vn::SpriteRenderer>() : nullptr;
-    if (!source || !source->sprite || !picture) return;
-    picture->sprite = source->sprite;
-    // The sprite renderer draws at the sprite's native size; the icon shows it at 0.8.
+    if (!assets || !icon) return;
+    std::shared_ptr<vn::Sprite> picture = assets->GetBallPicture(game->CurrentIdBall());
+    if (!picture) return;
+    // On a menu canvas the icon is a UI picture; in the world it is a sprite renderer. Either way it shows
+    // the sprite at its native size, and the icon at 0.8.
+    if (auto* image = icon->GetComponent<vn::ui::Image>()) {
+      image->sprite = picture;
+      image->SetNativeSize();
+    } else if (auto* renderer = icon->GetComponent<vn::SpriteRenderer>()) {
+      renderer->sprite = picture;
+    } else {
+      return;
+    }
     icon->transform.SetLocalScale({0.8f, 0.8f, 1});
   } catch (...) {
     // A preview that cannot be refreshed keeps its old picture.

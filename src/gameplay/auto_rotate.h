@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/scene/behaviour.h"
 
-/// A menu icon of the chosen skin: the ring turns clockwise while the skin picture (first child) stays upright.
+/// A menu icon of the chosen skin: the ring turns clockwise while the skin picture (first child, a UI image
+/// or a sprite renderer) stays upright.
 class AutoRotate : public vn::Behaviour {
   VN_COMPONENT(AutoRotate, vn::Behaviour)
 

@@ -5,6 +5,7 @@
 #include "config/config_variables.h"
 #include "config/localizations_data_manager.h"
 #include "config/m_cache.h"
+#include "config/m_cache_data.h"
 #include "config/text_localization.h"
 #include "flow/game_controller.h"
 #include "gameplay/ball_item_view.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
 #include "player/user_data.h"
@@ -150,6 +152,19 @@ void UIBattleGameController::SetUpTurn(int numberTurn) {
     ballItems.front()->ShowNext();
     oldNextBallItem = ballItems.front();
   }
+  ShowSkinOnBoard();
+}
+
+void UIBattleGameController::ShowSkinOnBoard() {
+  GameController* controller = GameController::Instance();
+  const MCacheData* assets = controller ? controller->Resources() : nullptr;
+  std::shared_ptr<vn::Sprite> picture = assets ? assets->GetBallPicture(controller->CurrentIdBall()) : nullptr;
+  // A skin without a picture leaves the board as it is.
+  if (!picture) return;
+  for (const auto& item : ballItems)
+    if (BallItemView* view = item.Get())
+      if (vn::GameObject* lit = view->imgBeatOn.Get())
+        if (auto* image = lit->GetComponent<vn::ui::Image>()) image->sprite = picture;
 }
 
 void UIBattleGameController::UpdateNextBall(int turn, int numberFull) {

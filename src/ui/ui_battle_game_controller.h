@@ -63,6 +63,8 @@ class UIBattleGameController : public UIScreenBase {
 
   /// A fresh board of `numberTurn` items, item 0 marked as next.
   void SetUpTurn(int numberTurn);
+  /// The lit items show the equipped skin's picture (a new board, and a skin changed in the shop mid-level).
+  void ShowSkinOnBoard();
   /// Lights item `turn` and marks the next one; `numberFull` is the last turn's index.
   void UpdateNextBall(int turn, int numberFull);
   void UpdateTextShowCurrentLevel(int currentLevel);

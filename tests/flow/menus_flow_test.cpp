@@ -13,15 +13,19 @@
 #include "app/pointer_script.h"
 #include "app/scripted_backend.h"
 #include "config/item_shop_row.h"
+#include "config/localizations_data_manager.h"
 #include "config/m_cache.h"
 #include "flow/game_controller.h"
+#include "gameplay/auto_rotate.h"
 #include "gameplay/ball_base.h"
+#include "gameplay/ball_item_view.h"
 #include "gameplay/ball_controller.h"
 #include "gameplay/level_controller.h"
 #include "platform/backend/game_host.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
@@ -125,6 +129,27 @@ class MenusFlowTest : public ::testing::Test {
   }
   std::shared_ptr<vn::Sprite> BeatPicture(const BallController& beat) {
     return beat.trsAv->GetComponent<vn::SpriteRenderer>()->sprite;
+  }
+  // Whether both rotating previews of the home screen are on screen and show this skin.
+  void ExpectPreviewsShow(int skin) {
+    for (const auto& preview : {Game()->autoRotate_1, Game()->autoRotate_2}) {
+      ASSERT_TRUE(Shown(preview));
+      vn::GameObject* icon = preview->gameObject()->GetChild(0);
+      EXPECT_EQ(icon->GetComponent<vn::ui::Image>()->sprite, SkinPicture(skin)) << preview->gameObject()->name;
+      app::PointerScript::CenterOf(*icon);  // lays the canvas out
+      const vn::Rect screen = Menu()->GetComponent<vn::ui::RectTransform>()->ScreenBounds();
+      const vn::Rect shown = icon->GetComponent<vn::ui::RectTransform>()->ScreenBounds();
+      EXPECT_TRUE(shown.x >= screen.x && shown.y >= screen.y && shown.xMax() <= screen.xMax() &&
+                  shown.yMax() <= screen.yMax() && shown.width > 0.05f * screen.width)
+          << preview->gameObject()->name << " is not within the screen";
+    }
+  }
+  // The picture every item of the next-beat board lights up with.
+  void ExpectBoardShows(int skin) {
+    const auto& items = Game()->uIBattleGame->ballItems;
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items)
+      EXPECT_EQ(item->imgBeatOn->GetComponent<vn::ui::Image>()->sprite, SkinPicture(skin));
   }
   // Back on the home screen with the map on the world of `level` (the 0.5 s focus of a return).
   void HomeOnLevel(int level) {
@@ -271,6 +296,13 @@ TEST_F(MenusFlowTest, ALockedLevelSaysSoAndAnOpenOneStartsFromTheMapOrTheList) {
   EXPECT_FALSE(Active(Menu()));
   vn::GameObject* rows = list->trsContent.Get();
   ASSERT_EQ(rows->childCount(), Cache()->Levels().size() + 1) << "a row per level and the hidden template";
+  // Its labels follow the language.
+  vn::ui::Text* more = list->gameObject()->Find("btnMoreLevels/Label")->GetComponent<vn::ui::Text>();
+  EXPECT_EQ(more->text, "MORE LEVELS");
+  LocalizationsDataManager::Instance()->SetLanguage(ELanguage::JAPAN);
+  EXPECT_EQ(more->text, "その他のレベル");
+  EXPECT_EQ(list->gameObject()->Find("Title")->GetComponent<vn::ui::Text>()->text, "レベル");
+  LocalizationsDataManager::Instance()->SetLanguage(ELanguage::US);
   finger->Click(*rows->GetChild(2));
   EXPECT_EQ(Game()->CurrentIDLevel(), 2);
   EXPECT_EQ(Game()->CurrentGameStage(), EGameStage::PLAYING);
@@ -344,12 +376,21 @@ TEST_F(MenusFlowTest, AStarSkinTellsTheStarsMissingAndUnlocksWithoutSpendingThem
 }
 
 TEST_F(MenusFlowTest, AnEquippedSkinDressesTheNextLevelAndSurvivesARestart) {
+  ExpectPreviewsShow(1);
+  // The previews turn while the skin picture in them stays upright.
+  AutoRotate* preview = Game()->autoRotate_1.Get();
+  const float angle = preview->x;
+  driver->Run(0.5);
+  EXPECT_NEAR(preview->x - angle, -25.0f, 1.0f);
+  EXPECT_NEAR(preview->gameObject()->GetChild(0)->transform.Rotation().EulerAngles().z, 0.0f, 1e-3f);
+
   Click(Menu()->btnShop);
   Click(Tile(3));
   EXPECT_EQ(Game()->CurrentIdBall(), 3);
   EXPECT_EQ(vn::Preferences::Instance().GetInt("ID_SKIN_SELECTED", 0), 3);
   Click(Game()->uIShop->btnBackToMain);
   ASSERT_TRUE(Active(Menu()));
+  ExpectPreviewsShow(3);
 
   Click(Menu()->btnPlay);
   driver->Run(0.3);
@@ -359,11 +400,13 @@ TEST_F(MenusFlowTest, AnEquippedSkinDressesTheNextLevelAndSurvivesARestart) {
   driver->Run(0.1);
   ASSERT_FALSE(Game()->ObjLevel()->ballsActive.empty());
   for (const auto& beat : Game()->ObjLevel()->ballsActive) EXPECT_EQ(BeatPicture(*beat), SkinPicture(3));
+  ExpectBoardShows(3);
 
   Game()->ShowUIMainMenu();
   Shutdown();
   Boot();
   EXPECT_EQ(Game()->CurrentIdBall(), 3);
+  ExpectPreviewsShow(3);
   EXPECT_EQ(Game()->uIShop->itemShop->ID, 3) << "the shop re-selects the saved skin";
 }
 
@@ -377,6 +420,7 @@ TEST_F(MenusFlowTest, ClosingTheShopOverARunningLevelReSkinsItsLiveBeats) {
   LevelController* level = Game()->ObjLevel();
   ASSERT_TRUE(level && !level->ballsActive.empty());
   for (const auto& beat : level->ballsActive) ASSERT_EQ(BeatPicture(*beat), SkinPicture(1));
+  ExpectBoardShows(1);
 
   Click(Game()->uIBattleGame->btnShop);
   ASSERT_TRUE(Active(Game()->uIShop.Get()));
@@ -385,6 +429,7 @@ TEST_F(MenusFlowTest, ClosingTheShopOverARunningLevelReSkinsItsLiveBeats) {
   EXPECT_FALSE(Active(Game()->uIShop.Get()));
   EXPECT_EQ(Game()->CurrentGameStage(), EGameStage::PLAYING) << "back to the level, not home";
   for (const auto& beat : level->ballsActive) EXPECT_EQ(BeatPicture(*beat), SkinPicture(2));
+  ExpectBoardShows(2);
 }
 
 TEST_F(MenusFlowTest, AnAchievementReachingItsGoalIsClaimedOnceAndGivesItsSkin) {

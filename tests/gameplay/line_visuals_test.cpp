@@ -14,6 +14,8 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/spline/translate_cursor.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -216,27 +218,56 @@ TEST_F(LineVisualsTest, BoardItemStates) {
 }
 
 TEST_F(LineVisualsTest, SkinIconTakesTheSkinPictureAndKeepsItsOwnWhenTheSkinHasNone) {
-  vn::GameObject* ring = scene.CreateObject("Ring");
-  vn::GameObject* icon = ring->CreateChild("Icon");
-  auto* picture = icon->AddComponent<vn::SpriteRenderer>();
-  auto old = std::make_shared<vn::Sprite>();
-  picture->sprite = old;
-  auto skinSprite = std::make_shared<vn::Sprite>();
-  registry.playerBalls.at(1)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
-      skinSprite;
-  auto* rotate = ring->AddComponent<AutoRotate>();
-  EXPECT_EQ(picture->sprite, skinSprite) << "refreshed when enabled";
-  EXPECT_EQ(icon->transform.LocalScale(), (vn::Vec3{0.8f, 0.8f, 1}));
-  picture->sprite = old;
-  game->SetCurrentIdBall(2);
-  registry.playerBalls.at(2)->gameObject()->GetChild(0)->SetActive(true);
-  registry.playerBalls.at(2)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite =
-      nullptr;
-  rotate->UpdateThis();
-  EXPECT_EQ(picture->sprite, old);
-  RunFor(1.0);
-  EXPECT_NEAR(rotate->x, -50.0f, 1.0f) << "clockwise at 50 degrees a second";
-  EXPECT_NEAR(icon->transform.EulerAngles().z, 0.0f, 1e-3f) << "the picture stays upright";
+  // The icon is a sprite renderer in the world and a UI image on a menu canvas; both take the skin.
+  enum class Kind { WORLD_SPRITE, UI_IMAGE };
+  for (Kind kind : {Kind::WORLD_SPRITE, Kind::UI_IMAGE}) {
+    SCOPED_TRACE(kind == Kind::UI_IMAGE ? "UI image" : "sprite renderer");
+    game->SetCurrentIdBall(1);
+    vn::GameObject* ring = scene.CreateObject("Ring");
+    ring->SetActive(false);
+    vn::GameObject* icon = ring->CreateChild("Icon");
+    auto old = std::make_shared<vn::Sprite>();
+    vn::ui::Image* image = nullptr;
+    vn::SpriteRenderer* renderer = nullptr;
+    if (kind == Kind::UI_IMAGE) {
+      ring->AddComponent<vn::ui::RectTransform>();
+      auto* rect = icon->AddComponent<vn::ui::RectTransform>();
+      rect->SetAnchors({0, 0}, {1, 1});
+      image = icon->AddComponent<vn::ui::Image>();
+      image->sprite = old;
+    } else {
+      renderer = icon->AddComponent<vn::SpriteRenderer>();
+      renderer->sprite = old;
+    }
+    auto shown = [&] { return image ? image->sprite : renderer->sprite; };
+    auto skinSprite = vn::Sprite::FromTexture(std::make_shared<vn::Texture>(40, 30));
+    registry.playerBalls.at(1)->gameObject()->GetChild(0)->GetComponent<vn::SpriteRenderer>()->sprite = skinSprite;
+    auto* rotate = ring->AddComponent<AutoRotate>();
+    ring->SetActive(true);
+    EXPECT_EQ(shown(), skinSprite) << "refreshed when enabled";
+    EXPECT_EQ(icon->transform.LocalScale(), (vn::Vec3{0.8f, 0.8f, 1}));
+    if (image) {
+      EXPECT_EQ(icon->GetComponent<vn::ui::RectTransform>()->Size(), (vn::Vec2{40, 30})) << "native size";
+    }
+
+    // Another skin whose template has no picture: the icon keeps what it shows.
+    game->SetCurrentIdBall(2);
+    vn::GameObject* skin2 = registry.playerBalls.at(2)->gameObject()->GetChild(0);
+    skin2->SetActive(true);
+    auto kept = skin2->GetComponent<vn::SpriteRenderer>()->sprite;
+    skin2->GetComponent<vn::SpriteRenderer>()->sprite = nullptr;
+    rotate->UpdateThis();
+    EXPECT_EQ(shown(), skinSprite);
+    skin2->GetComponent<vn::SpriteRenderer>()->sprite = kept;
+
+    const float before = rotate->x;
+    RunFor(1.0);
+    EXPECT_NEAR(rotate->x - before, -50.0f, 1.0f) << "clockwise at 50 degrees a second";
+    EXPECT_NEAR(ring->transform.EulerAngles().z, std::fmod(rotate->x + 720.0f, 360.0f), 1e-2f);
+    EXPECT_NEAR(icon->transform.EulerAngles().z, 0.0f, 1e-3f) << "the picture stays upright";
+    vn::Destroy(ring);
+    Frame();
+  }
 }
 
 }  // namespace
