@@ -37,6 +37,11 @@ void NullAudioOutput::Pull(int64_t frames) {
   if (!mixer_) return;
   while (frames > 0) {
     const int n = static_cast<int>(std::min<int64_t>(frames, CHUNK_FRAMES));
+    // Nothing is heard here: silence is only counted, unless it is being kept.
+    if (!capture_ && mixer_->SkipSilent(n)) {
+      frames -= n;
+      continue;
+    }
     mixer_->Render(buffer_.data(), n);
     if (capture_) captured_.insert(captured_.end(), buffer_.begin(), buffer_.begin() + 2 * n);
     frames -= n;

@@ -15,6 +15,11 @@ Behaviour::~Behaviour() {
     ++scene_->liveHoles_;
     scene_->routines_.StopAll(this);
   }
+  if (lateRequested_ && scene_) scene_->DropLateRequest(*this);
+}
+
+void Behaviour::RequestLateUpdate() {
+  if (live_ && scene_) scene_->RequestLateUpdate(*this);
 }
 
 void Behaviour::SetEnabled(bool on) {

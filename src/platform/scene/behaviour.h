@@ -32,6 +32,13 @@ class Behaviour : public Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  /// Called once after RequestLateUpdate, in the LateUpdate pass.
+  virtual void OnLateUpdateRequest() {}
+
+  /// For work needed only after something changed: one OnLateUpdateRequest call in this frame's LateUpdate
+  /// pass, at this behaviour's place among the LateUpdates, or in the next frame's once that place has
+  /// passed. Asking again before the call is harmless; nothing happens while the behaviour is not active.
+  void RequestLateUpdate();
 
   /// Runs the routine at once up to its first wait. Returns an id for StopCoroutine; 0 if it finished already
   /// or the behaviour is not active (routines, like in every engine of this kind, need an active owner).
@@ -47,6 +54,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool live_ = false;  // awake, enabled and in an active hierarchy: OnEnable has run
   bool destroyed_ = false;
+  bool lateRequested_ = false;
   uint8_t frameCallbacks_ = 0;  // the per-frame callbacks worth calling; set when it goes live
   int liveIndex_ = -1;
   Scene* scene_ = nullptr;

@@ -18,7 +18,10 @@ uint64_t NextComponentsStamp() {
 
 GameObject::GameObject(std::string n) : name(std::move(n)), componentsStamp_(NextComponentsStamp()) {}
 
-void GameObject::ComponentsChanged() { componentsStamp_ = NextComponentsStamp(); }
+void GameObject::ComponentsChanged() {
+  componentsStamp_ = NextComponentsStamp();
+  transform.TellWatchers();
+}
 
 GameObject::~GameObject() {
   // Children before components, newest first, so that nothing outlives what it was attached to.

@@ -176,6 +176,7 @@ void Scene::EnableBehaviour(Behaviour& b) {
 void Scene::DisableBehaviour(Behaviour& b) {
   if (!b.live_) return;
   b.live_ = false;
+  if (b.lateRequested_) DropLateRequest(b);
   if (b.liveIndex_ >= 0 && static_cast<size_t>(b.liveIndex_) < live_.size() && live_[b.liveIndex_] == &b) {
     live_[b.liveIndex_] = nullptr;
     ++liveHoles_;
@@ -200,7 +201,56 @@ void Scene::CompactLive() {
   for (PassView& view : passViews_) view.dirty = true;
 }
 
-void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)()) {
+void Scene::RequestLateUpdate(Behaviour& b) {
+  if (b.lateRequested_ || !b.live_) return;
+  b.lateRequested_ = true;
+  lateRequests_.push_back(&b);
+}
+
+void Scene::DropLateRequest(Behaviour& b) {
+  b.lateRequested_ = false;
+  for (Behaviour*& r : lateRequests_)
+    if (r == &b) r = nullptr;
+  lateServing_.erase(std::remove(lateServing_.begin() + static_cast<ptrdiff_t>(lateServed_), lateServing_.end(), &b),
+                     lateServing_.end());
+}
+
+void Scene::TakeLateRequests(int position) {
+  size_t kept = 0;
+  for (Behaviour* b : lateRequests_) {
+    if (!b) continue;
+    if (b->liveIndex_ <= position) {  // its place has passed: the next frame's pass
+      lateRequests_[kept++] = b;
+      continue;
+    }
+    auto at = std::upper_bound(lateServing_.begin() + static_cast<ptrdiff_t>(lateServed_), lateServing_.end(), b,
+                               [](const Behaviour* x, const Behaviour* y) {
+                                 return !y || (x && x->liveIndex_ < y->liveIndex_);
+                               });
+    lateServing_.insert(at, b);
+  }
+  lateRequests_.resize(kept);
+}
+
+void Scene::ServeLateRequests(int limit, int& position) {
+  for (;;) {
+    if (!lateRequests_.empty()) TakeLateRequests(position);
+    if (lateServed_ == lateServing_.size()) return;
+    Behaviour* b = lateServing_[lateServed_];
+    if (b && b->liveIndex_ >= limit) return;
+    ++lateServed_;
+    if (!b) continue;
+    position = b->liveIndex_;
+    if (!b->started_) {  // enabled too late for this frame's Start: its turn comes next frame
+      lateRequests_.push_back(b);
+      continue;
+    }
+    b->lateRequested_ = false;
+    Dispatch(b, "OnLateUpdateRequest", [b] { b->OnLateUpdateRequest(); });
+  }
+}
+
+void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), bool serveRequests) {
   // Same order and the same behaviours as a walk over live_ up to its size now: the view holds the
   // indices of those whose type has the callback. Behaviours disabled meanwhile read null, those enabled
   // during the pass come after the end, and the indices hold still until CompactLive, which waits for
@@ -218,6 +268,20 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
       Behaviour* b = live_[i];
       if (b && b->started_ && (b->frameCallbacks_ & flag)) Dispatch(b, method, [b, call] { (b->*call)(); });
     }
+  } else if (serveRequests && (!lateRequests_.empty() || lateServed_ < lateServing_.size())) {
+    // Requested calls are served at their behaviours' places among the others.
+    int position = -1;
+    const size_t n = view.indices.size();
+    for (size_t k = 0; k < n; ++k) {
+      const int index = static_cast<int>(view.indices[k]);
+      ServeLateRequests(index, position);
+      position = index;
+      Behaviour* b = live_[index];
+      if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+    }
+    ServeLateRequests(static_cast<int>(live_.size()), position);
+    lateServing_.erase(lateServing_.begin(), lateServing_.begin() + static_cast<ptrdiff_t>(lateServed_));
+    lateServed_ = 0;
   } else {
     const size_t n = view.indices.size();
     for (size_t k = 0; k < n; ++k) {
@@ -246,7 +310,9 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdate() { RunPass(passViews_[1], CALLS_UPDATE, "Update", &Behaviour::Update); }
 
-void Scene::RunLateUpdate() { RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate); }
+void Scene::RunLateUpdate() {
+  RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate, true);
+}
 
 void Scene::BroadcastApplicationPause(bool paused) {
   std::vector<Ref<Behaviour>> snapshot(live_.begin(), live_.end());

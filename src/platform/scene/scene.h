@@ -123,13 +123,23 @@ class Scene {
     std::vector<uint32_t> indices;
     bool dirty = true;
   };
-  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)());
+  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), bool serveRequests = false);
+  void RequestLateUpdate(Behaviour& b);
+  void DropLateRequest(Behaviour& b);
+  /// Takes the late-update requests made so far whose place (live index) is after `position` into the
+  /// sorted list being served.
+  void TakeLateRequests(int position);
+  /// Serves the requests placed before `limit`; `position` follows the pass.
+  void ServeLateRequests(int limit, int& position);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Behaviour*> live_;  // enabled behaviours in active hierarchies, in enable order; null = removed
   size_t liveCount_ = 0;
   size_t liveHoles_ = 0;
   PassView passViews_[3];  // FixedUpdate, Update, LateUpdate
+  std::vector<Behaviour*> lateRequests_;  // asked for, not yet taken into a pass; null = dropped
+  std::vector<Behaviour*> lateServing_;   // taken into the LateUpdate pass running, by live index
+  size_t lateServed_ = 0;                 // lateServing_ before this were served
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<ObjectId> destroyQueue_;
   RoutineRunner routines_;

@@ -1,5 +1,7 @@
 #include "platform/scene/transform.h"
 
+#include <algorithm>
+
 #include "platform/scene/game_object.h"
 
 namespace vn {
@@ -14,12 +16,30 @@ uint64_t NextStamp() {
 
 }  // namespace
 
+Transform::~Transform() {
+  const std::vector<TransformWatcher*> watchers = std::move(watchers_);
+  for (TransformWatcher* w : watchers) w->TransformGone(*this);
+}
+
+void Transform::AddWatcher(TransformWatcher* watcher) {
+  if (watcher && std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end()) watchers_.push_back(watcher);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+  watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), watcher), watchers_.end());
+}
+
 void Transform::MarkTree(uint8_t flags) {
   dirty_ |= flags;
+  TellWatchers();
   if (!owner_) return;
   for (const auto& child : owner_->children()) {
     Transform& t = child->transform;
-    if ((t.dirty_ & flags) != flags) t.MarkTree(flags);
+    if ((t.dirty_ & flags) != flags) {
+      t.MarkTree(flags);
+    } else {
+      t.TellWatchers();
+    }
   }
 }
 

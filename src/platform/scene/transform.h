@@ -1,11 +1,28 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/math.h"
 
 namespace vn {
 
 class GameObject;
+class Transform;
+
+/// Told when a watched transform may have moved in the world: one of its local values was set, an ancestor's
+/// was, its parent changed, or its object said so (its components or its curve changed). Told again for a
+/// change above it only once the parent's world matrix has been read since the last telling, so a watcher
+/// acting on a change reads the parent's world (as placing an object under it does anyway). Called inside
+/// the write: note it and act later.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(const Transform& changed) = 0;
+  /// `gone` is being destroyed: forget it.
+  virtual void TransformGone(const Transform& gone) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 /// Position, rotation and scale of a GameObject relative to its parent. The world values are cached and
 /// kept current by dirty flags: setting a local value (or moving the object in the tree) marks it and its
@@ -13,6 +30,7 @@ class GameObject;
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -24,6 +42,14 @@ class Transform {
     localPosition_ = position;
     ++localVersion_;
     MarkMoved();
+  }
+
+  /// Watching twice is harmless; a watcher must stop watching before it goes.
+  void AddWatcher(TransformWatcher* watcher);
+  void RemoveWatcher(TransformWatcher* watcher);
+  /// Tells the watchers of this transform alone (not those below) that something of its object changed.
+  void TellWatchers() const {
+    for (TransformWatcher* w : watchers_) w->TransformChanged(*this);
   }
   const Quat& LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat rotation) {
@@ -100,14 +126,18 @@ class Transform {
   };
 
   void MarkMoved() {
-    if (!(dirty_ & WORLD_DIRTY)) MarkTree(WORLD_DIRTY | INVERSE_DIRTY);
+    if (!(dirty_ & WORLD_DIRTY)) {
+      MarkTree(WORLD_DIRTY | INVERSE_DIRTY);
+    } else {
+      TellWatchers();  // those below were told when this first went dirty
+    }
   }
   void MarkReshaped(uint8_t extra) {
     dirty_ |= SHAPE_DIRTY;
     MarkTree(WORLD_DIRTY | INVERSE_DIRTY | extra);
   }
-  /// Sets `flags` here and below. WORLD, ROTATION and INVERSE set on a transform are set on all its
-  /// descendants too, so the walk stops where they already are.
+  /// Sets `flags` here and below and tells the watchers. WORLD, ROTATION and INVERSE set on a transform are
+  /// set on all its descendants too, so the walk stops where they already are (telling that one's watchers).
   void MarkTree(uint8_t flags);
   /// Called by GameObject when the parent changes.
   void ParentChanged();
@@ -143,6 +173,7 @@ class Transform {
   mutable Mat4 world_;
   mutable Mat4 inverse_;
   mutable Quat worldRotation_;
+  std::vector<TransformWatcher*> watchers_;
 };
 
 }  // namespace vn
