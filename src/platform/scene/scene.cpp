@@ -32,7 +32,15 @@ std::vector<Ref<Component>> SnapshotComponents(const GameObject& o) {
 }
 }  // namespace
 
-Scene::Scene() : previousCurrent_(CurrentScene()) { CurrentScene() = this; }
+Scene::Scene() : previousCurrent_(CurrentScene()) {
+  updateRequests_.bit = 1;
+  updateRequests_.call = &Behaviour::OnUpdateRequest;
+  updateRequests_.method = "OnUpdateRequest";
+  lateRequests_.bit = 2;
+  lateRequests_.call = &Behaviour::OnLateUpdateRequest;
+  lateRequests_.method = "OnLateUpdateRequest";
+  CurrentScene() = this;
+}
 
 Scene::~Scene() {
   Clear();
@@ -176,7 +184,7 @@ void Scene::EnableBehaviour(Behaviour& b) {
 void Scene::DisableBehaviour(Behaviour& b) {
   if (!b.live_) return;
   b.live_ = false;
-  if (b.lateRequested_) DropLateRequest(b);
+  if (b.requested_) DropRequests(b);
   if (b.liveIndex_ >= 0 && static_cast<size_t>(b.liveIndex_) < live_.size() && live_[b.liveIndex_] == &b) {
     live_[b.liveIndex_] = nullptr;
     ++liveHoles_;
@@ -201,56 +209,56 @@ void Scene::CompactLive() {
   for (PassView& view : passViews_) view.dirty = true;
 }
 
-void Scene::RequestLateUpdate(Behaviour& b) {
-  if (b.lateRequested_ || !b.live_) return;
-  b.lateRequested_ = true;
-  lateRequests_.push_back(&b);
+void Scene::Request(Requests& r, Behaviour& b) {
+  if ((b.requested_ & r.bit) || !b.live_) return;
+  b.requested_ |= r.bit;
+  r.asked.push_back(&b);
 }
 
-void Scene::DropLateRequest(Behaviour& b) {
-  b.lateRequested_ = false;
-  for (Behaviour*& r : lateRequests_)
-    if (r == &b) r = nullptr;
-  lateServing_.erase(std::remove(lateServing_.begin() + static_cast<ptrdiff_t>(lateServed_), lateServing_.end(), &b),
-                     lateServing_.end());
+void Scene::DropRequests(Behaviour& b) {
+  for (Requests* r : {&updateRequests_, &lateRequests_}) {
+    if (!(b.requested_ & r->bit)) continue;
+    for (Behaviour*& x : r->asked)
+      if (x == &b) x = nullptr;
+    r->serving.erase(std::remove(r->serving.begin() + static_cast<ptrdiff_t>(r->served), r->serving.end(), &b),
+                     r->serving.end());
+  }
+  b.requested_ = 0;
 }
 
-void Scene::TakeLateRequests(int position) {
+void Scene::TakeRequests(Requests& r, int position) {
   size_t kept = 0;
-  for (Behaviour* b : lateRequests_) {
+  for (Behaviour* b : r.asked) {
     if (!b) continue;
     if (b->liveIndex_ <= position) {  // its place has passed: the next frame's pass
-      lateRequests_[kept++] = b;
+      r.asked[kept++] = b;
       continue;
     }
-    auto at = std::upper_bound(lateServing_.begin() + static_cast<ptrdiff_t>(lateServed_), lateServing_.end(), b,
-                               [](const Behaviour* x, const Behaviour* y) {
-                                 return !y || (x && x->liveIndex_ < y->liveIndex_);
-                               });
-    lateServing_.insert(at, b);
+    auto at = std::upper_bound(r.serving.begin() + static_cast<ptrdiff_t>(r.served), r.serving.end(), b,
+                               [](const Behaviour* x, const Behaviour* y) { return x->liveIndex_ < y->liveIndex_; });
+    r.serving.insert(at, b);
   }
-  lateRequests_.resize(kept);
+  r.asked.resize(kept);
 }
 
-void Scene::ServeLateRequests(int limit, int& position) {
+void Scene::ServeRequests(Requests& r, int limit, int& position) {
   for (;;) {
-    if (!lateRequests_.empty()) TakeLateRequests(position);
-    if (lateServed_ == lateServing_.size()) return;
-    Behaviour* b = lateServing_[lateServed_];
-    if (b && b->liveIndex_ >= limit) return;
-    ++lateServed_;
-    if (!b) continue;
+    if (!r.asked.empty()) TakeRequests(r, position);
+    if (r.served == r.serving.size()) return;
+    Behaviour* b = r.serving[r.served];
+    if (b->liveIndex_ >= limit) return;
+    ++r.served;
     position = b->liveIndex_;
     if (!b->started_) {  // enabled too late for this frame's Start: its turn comes next frame
-      lateRequests_.push_back(b);
+      r.asked.push_back(b);
       continue;
     }
-    b->lateRequested_ = false;
-    Dispatch(b, "OnLateUpdateRequest", [b] { b->OnLateUpdateRequest(); });
+    b->requested_ &= static_cast<uint8_t>(~r.bit);
+    Dispatch(b, r.method, [b, call = r.call] { (b->*call)(); });
   }
 }
 
-void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), bool serveRequests) {
+void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), Requests* requests) {
   // Same order and the same behaviours as a walk over live_ up to its size now: the view holds the
   // indices of those whose type has the callback. Behaviours disabled meanwhile read null, those enabled
   // during the pass come after the end, and the indices hold still until CompactLive, which waits for
@@ -268,20 +276,21 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
       Behaviour* b = live_[i];
       if (b && b->started_ && (b->frameCallbacks_ & flag)) Dispatch(b, method, [b, call] { (b->*call)(); });
     }
-  } else if (serveRequests && (!lateRequests_.empty() || lateServed_ < lateServing_.size())) {
+  } else if (requests && (!requests->asked.empty() || requests->served < requests->serving.size())) {
     // Requested calls are served at their behaviours' places among the others.
+    Requests& r = *requests;
     int position = -1;
     const size_t n = view.indices.size();
     for (size_t k = 0; k < n; ++k) {
       const int index = static_cast<int>(view.indices[k]);
-      ServeLateRequests(index, position);
+      ServeRequests(r, index, position);
       position = index;
       Behaviour* b = live_[index];
       if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
     }
-    ServeLateRequests(static_cast<int>(live_.size()), position);
-    lateServing_.erase(lateServing_.begin(), lateServing_.begin() + static_cast<ptrdiff_t>(lateServed_));
-    lateServed_ = 0;
+    ServeRequests(r, static_cast<int>(live_.size()), position);
+    r.serving.erase(r.serving.begin(), r.serving.begin() + static_cast<ptrdiff_t>(r.served));
+    r.served = 0;
   } else {
     const size_t n = view.indices.size();
     for (size_t k = 0; k < n; ++k) {
@@ -293,7 +302,9 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
   CompactLive();
 }
 
-void Scene::RunFixedUpdate() { RunPass(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", &Behaviour::FixedUpdate); }
+void Scene::RunFixedUpdate() {
+  RunPass(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", &Behaviour::FixedUpdate, nullptr);
+}
 
 void Scene::RunStarts() {
   while (!startQueue_.empty()) {
@@ -308,10 +319,10 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunUpdate() { RunPass(passViews_[1], CALLS_UPDATE, "Update", &Behaviour::Update); }
+void Scene::RunUpdate() { RunPass(passViews_[1], CALLS_UPDATE, "Update", &Behaviour::Update, &updateRequests_); }
 
 void Scene::RunLateUpdate() {
-  RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate, true);
+  RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate, &lateRequests_);
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

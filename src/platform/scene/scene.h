@@ -123,23 +123,31 @@ class Scene {
     std::vector<uint32_t> indices;
     bool dirty = true;
   };
-  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), bool serveRequests = false);
-  void RequestLateUpdate(Behaviour& b);
-  void DropLateRequest(Behaviour& b);
-  /// Takes the late-update requests made so far whose place (live index) is after `position` into the
-  /// sorted list being served.
-  void TakeLateRequests(int position);
+  // Calls asked for by RequestUpdate / RequestLateUpdate, served by the pass of the same kind.
+  struct Requests {
+    uint8_t bit;                      // in Behaviour::requested_
+    void (Behaviour::*call)();        // OnUpdateRequest or OnLateUpdateRequest
+    const char* method;
+    std::vector<Behaviour*> asked;    // not yet taken into a pass
+    std::vector<Behaviour*> serving;  // taken into the pass running, by live index
+    size_t served = 0;                // serving before this were served
+  };
+  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), Requests* requests);
+  void Request(Requests& r, Behaviour& b);
+  void DropRequests(Behaviour& b);
+  /// Takes the requests made so far whose place (live index) is after `position` into the sorted list
+  /// being served.
+  void TakeRequests(Requests& r, int position);
   /// Serves the requests placed before `limit`; `position` follows the pass.
-  void ServeLateRequests(int limit, int& position);
+  void ServeRequests(Requests& r, int limit, int& position);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Behaviour*> live_;  // enabled behaviours in active hierarchies, in enable order; null = removed
   size_t liveCount_ = 0;
   size_t liveHoles_ = 0;
   PassView passViews_[3];  // FixedUpdate, Update, LateUpdate
-  std::vector<Behaviour*> lateRequests_;  // asked for, not yet taken into a pass; null = dropped
-  std::vector<Behaviour*> lateServing_;   // taken into the LateUpdate pass running, by live index
-  size_t lateServed_ = 0;                 // lateServing_ before this were served
+  Requests updateRequests_;
+  Requests lateRequests_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<ObjectId> destroyQueue_;
   RoutineRunner routines_;

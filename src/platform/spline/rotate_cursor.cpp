@@ -156,9 +156,8 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
   const Quat rotation = flat ? PlanarFrameRotation(travel, flatFrameCached_)
                              : FrameRotation(math.TangentAt(spot.distance, toWorld), normal, offsetCached_);
   BeginWrites();
-  for (const Ref<GameObject>& ref : attached_) {
-    GameObject* go = ref.Get();
-    const Transform* p = go->transform.parent();
+  for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
+    const Transform* p = (*t)->parent();
     uint64_t parentStamp = 0;
     Quat local = rotation;
     if (p) {
@@ -166,7 +165,7 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
       const Quat& parentRotation = p->Rotation(parentStamp);
       if (!IsExactly(parentRotation, Quat::Identity())) local = (parentRotation.Inverse() * rotation).Normalized();
     }
-    go->transform.SetLocalRotation(local);
+    (*t)->SetLocalRotation(local);
   }
   EndWrites();
 }

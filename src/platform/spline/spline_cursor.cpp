@@ -14,8 +14,10 @@ SplineCursor::~SplineCursor() { UnwatchAll(); }
 
 void SplineCursor::Attach(GameObject* object) {
   if (!object) return;
-  if (std::find(attached_.begin(), attached_.end(), Ref<GameObject>(object)) == attached_.end())
+  if (std::find(attached_.begin(), attached_.end(), Ref<GameObject>(object)) == attached_.end()) {
     attached_.emplace_back(object);
+    watchesInSync_ = false;
+  }
   Refresh();
 }
 
@@ -31,8 +33,10 @@ void SplineCursor::DetachAll() {
 }
 
 void SplineCursor::BeginWrites() {
-  attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
-  SyncWatches();
+  if (!watchesInSync_) {
+    attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
+    SyncWatches();
+  }
   writing_ = true;
 }
 
@@ -44,18 +48,21 @@ void SplineCursor::SyncWatches() {
     const GameObject* go = attached_[i].Get();
     same = go && watched_[i + 1] == &go->transform;
   }
-  if (same) return;
-  UnwatchAll();
-  if (!self) return;
-  watched_.push_back(&self->transform);
-  for (const Ref<GameObject>& ref : attached_)
-    if (GameObject* go = ref.Get()) watched_.push_back(&go->transform);
-  for (Transform* t : watched_) t->AddWatcher(this);
+  if (!same) {
+    UnwatchAll();
+    if (!self) return;
+    watched_.push_back(&self->transform);
+    for (const Ref<GameObject>& ref : attached_)
+      if (GameObject* go = ref.Get()) watched_.push_back(&go->transform);
+    for (Transform* t : watched_) t->AddWatcher(this);
+  }
+  watchesInSync_ = watched_.size() == attached_.size() + 1;
 }
 
 void SplineCursor::UnwatchAll() {
   for (Transform* t : watched_) t->RemoveWatcher(this);
   watched_.clear();
+  watchesInSync_ = false;
 }
 
 void SplineCursor::TransformChanged(const Transform& changed) {
@@ -65,6 +72,7 @@ void SplineCursor::TransformChanged(const Transform& changed) {
 
 void SplineCursor::TransformGone(const Transform& gone) {
   watched_.erase(std::remove(watched_.begin(), watched_.end(), &gone), watched_.end());
+  watchesInSync_ = false;
   WatchedChanged();
 }
 

@@ -41,6 +41,10 @@ class SplineCursor : public Behaviour, private TransformWatcher {
   /// writes to the attached objects would tell us until EndWrites.
   void BeginWrites();
   void EndWrites() { writing_ = false; }
+  /// The transforms of the attached objects, in order, between BeginWrites and EndWrites: every one alive
+  /// (a watched transform tells us when it goes), so writes need no handle lookups.
+  Transform* const* AttachedBegin() const { return watched_.empty() ? nullptr : watched_.data() + 1; }
+  Transform* const* AttachedEnd() const { return watched_.empty() ? nullptr : watched_.data() + watched_.size(); }
   static void HoldWrites(SplineCursor& cursor, bool on) { cursor.writing_ = on; }
 
   std::vector<Ref<GameObject>> attached_;
@@ -54,6 +58,7 @@ class SplineCursor : public Behaviour, private TransformWatcher {
 
   // What is watched now: a copy (another object) starts watching nothing.
   std::vector<Transform*> watched_;
+  bool watchesInSync_ = false;  // watched_ is our transform and the attached ones', all alive
   bool writing_ = false;
 };
 

@@ -93,12 +93,11 @@ void TranslateCursor::Place() {
   // Written objects that are the line or above it tell the line's watchers: placed again from where it went.
   uint64_t stamp = 0;
   const Mat4& toWorld = self->transform.LocalToWorld(stamp);
-  if (!attached_.empty()) {
+  if (AttachedBegin() != AttachedEnd()) {
     const Vec3 position = m->PositionAt(distance_, toWorld);
-    for (const Ref<GameObject>& ref : attached_) {
-      GameObject* go = ref.Get();
-      const Transform* p = go->transform.parent();
-      go->transform.SetLocalPosition(p ? p->WorldToLocal(stamp).MultiplyPoint(position) : position);
+    for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
+      const Transform* p = (*t)->parent();
+      (*t)->SetLocalPosition(p ? p->WorldToLocal(stamp).MultiplyPoint(position) : position);
     }
   }
   if (!rotates_.empty()) {

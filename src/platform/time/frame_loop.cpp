@@ -23,11 +23,13 @@ int FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
 void FrameLoop::RemoveHook(int id) {
   for (auto& list : hooks_)
     for (auto& h : list)
-      if (h->id == id) h->removed = true;
+      if (h->id == id) h->removed = hooksRemoved_ = true;
   if (runningHooks_ == 0) EraseRemovedHooks();
 }
 
 void FrameLoop::EraseRemovedHooks() {
+  if (!hooksRemoved_) return;
+  hooksRemoved_ = false;
   for (auto& list : hooks_)
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
 }

@@ -65,6 +65,7 @@ class FrameLoop {
   MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<Hook>> hooks_[static_cast<size_t>(Phase::Count)];
   int runningHooks_ = 0;
+  bool hooksRemoved_ = false;  // some hook is marked removed and still listed
   int nextHookId_ = 1;
 };
 
