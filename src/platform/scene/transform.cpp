@@ -22,6 +22,7 @@ Transform::~Transform() {
 }
 
 void Transform::AddWatcher(TransformWatcher* watcher) {
+  CleanedUnder();
   if (watcher && std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end()) watchers_.push_back(watcher);
 }
 
@@ -32,7 +33,8 @@ void Transform::RemoveWatcher(TransformWatcher* watcher) {
 void Transform::MarkTree(uint8_t flags) {
   dirty_ |= flags;
   TellWatchers();
-  if (!owner_) return;
+  if (!owner_ || (allChildrenHave_ & flags) == flags) return;
+  bool watched = false;
   for (const auto& child : owner_->children()) {
     Transform& t = child->transform;
     if ((t.dirty_ & flags) != flags) {
@@ -40,10 +42,15 @@ void Transform::MarkTree(uint8_t flags) {
     } else {
       t.TellWatchers();
     }
+    watched |= !t.watchers_.empty();
   }
+  if (!watched) allChildrenHave_ |= flags;
 }
 
-void Transform::ParentChanged() { MarkReshaped(ROTATION_DIRTY); }
+void Transform::ParentChanged() {
+  CleanedUnder();
+  MarkReshaped(ROTATION_DIRTY);
+}
 
 void Transform::Rebuild() const {
   const Transform* p = parent_;
@@ -64,12 +71,15 @@ void Transform::Rebuild() const {
       for (int k = 0; k < 4; ++k) sum += p->world_.m[k * 4 + row] * t[k];
       world_.m[12 + row] = sum;
     }
+    stamp_ = NextStamp();
   } else {
     const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
     world_ = p ? p->world_ * local : local;
+    stamp_ = NextStamp();
+    shapeStamp_ = stamp_;
   }
   builtParentStamp_ = parentStamp;
-  stamp_ = NextStamp();
+  CleanedUnder();
   dirty_ &= static_cast<uint8_t>(~(WORLD_DIRTY | SHAPE_DIRTY));
   dirty_ |= INVERSE_DIRTY;
 }
@@ -79,6 +89,7 @@ void Transform::RebuildRotation() const {
   worldRotation_ = p ? (p->WorldRotation() * localRotation_).Normalized() : localRotation_;
   rotationStamp_ = NextStamp();
   dirty_ &= static_cast<uint8_t>(~ROTATION_DIRTY);
+  CleanedUnder();
 }
 
 const Mat4& Transform::WorldInverse() const {
@@ -86,6 +97,7 @@ const Mat4& Transform::WorldInverse() const {
   if (dirty_ & INVERSE_DIRTY) {
     inverse_ = world_.InverseAffine();
     dirty_ &= static_cast<uint8_t>(~INVERSE_DIRTY);
+    CleanedUnder();
   }
   return inverse_;
 }

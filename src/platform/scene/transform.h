@@ -105,6 +105,12 @@ class Transform {
     return world_;
   }
   const Mat4& WorldToLocal(uint64_t& stamp) const;
+  /// Like WorldStamp(), for the rotation and scale part of the world matrix alone: it stays while only
+  /// translations change (a beat moving along its line).
+  uint64_t ShapeStamp() const {
+    Update();
+    return shapeStamp_;
+  }
   /// Like WorldStamp(), for Rotation() alone: it stays while only positions or scales change.
   uint64_t RotationStamp() const {
     UpdateRotation();
@@ -144,6 +150,9 @@ class Transform {
   void Update() const {
     if (dirty_ & WORLD_DIRTY) Rebuild();
   }
+  void CleanedUnder() const {
+    if (parent_) parent_->allChildrenHave_ = 0;
+  }
   void UpdateRotation() const {
     if (dirty_ & ROTATION_DIRTY) RebuildRotation();
   }
@@ -169,7 +178,12 @@ class Transform {
   mutable uint8_t dirty_ = WORLD_DIRTY | ROTATION_DIRTY | SHAPE_DIRTY | INVERSE_DIRTY;
   mutable uint64_t stamp_ = 0;
   mutable uint64_t rotationStamp_ = 0;
+  mutable uint64_t shapeStamp_ = 0;
   mutable uint64_t builtParentStamp_ = 0;  // the parent's stamp world_ was built on
+  // Flags every child is known to have, none of them watched: marking them again can stop here. Cleared
+  // when a child is rebuilt, added or watched (a descendant is rebuilt only after its parent, so a child
+  // that has a flag has it all the way down).
+  mutable uint8_t allChildrenHave_ = 0;
   mutable Mat4 world_;
   mutable Mat4 inverse_;
   mutable Quat worldRotation_;

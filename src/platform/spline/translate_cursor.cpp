@@ -20,7 +20,11 @@ VN_DEFINE_COMPONENT(TranslateCursor)
 
 void TranslateCursor::FindSiblings() const {
   const GameObject* self = gameObject();
-  if (siblingsOwner_ == self && self && siblingsStamp_ == self->ComponentsStamp()) return;
+  if (siblingsOwner_ != self || !self || siblingsStamp_ != self->ComponentsStamp()) LookUpSiblings();
+}
+
+void TranslateCursor::LookUpSiblings() const {
+  const GameObject* self = gameObject();
   math_ = nullptr;
   rotates_.clear();
   siblingsOwner_ = self;
@@ -88,13 +92,14 @@ void TranslateCursor::Place() {
   }
   ResolveRatio();
   const SplineCurve* curve = m->Curve();
+  const SplinePath* path = curve ? &curve->Path() : nullptr;
   BeginWrites();
   for (RotateCursor* rotate : rotates_) HoldWrites(*rotate, true);  // moving a picture's holder turns nothing
   // Written objects that are the line or above it tell the line's watchers: placed again from where it went.
   uint64_t stamp = 0;
   const Mat4& toWorld = self->transform.LocalToWorld(stamp);
   if (AttachedBegin() != AttachedEnd()) {
-    const Vec3 position = m->PositionAt(distance_, toWorld);
+    const Vec3 position = toWorld.MultiplyPoint(path ? path->PositionAt(distance_) : Vec3{});
     for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
       const Transform* p = (*t)->parent();
       (*t)->SetLocalPosition(p ? p->WorldToLocal(stamp).MultiplyPoint(position) : position);

@@ -41,6 +41,7 @@ class TranslateCursor : public SplineCursor {
   float RatioAsDistance() const;
   /// Looks up the CurveMath and the rotate cursors on our object again if its components have changed.
   void FindSiblings() const;
+  [[gnu::noinline]] void LookUpSiblings() const;
 
   float distance_ = 0;
   float distanceRatio_ = -1;  // authored ratio not yet turned into a distance; < 0: none
