@@ -11,6 +11,14 @@ namespace vn {
 
 namespace {
 constexpr int CHUNK_FRAMES = 1024;
+
+// std::llround for the frame counts here (finite, at least 0, far below 2^52) without the library call:
+// the fraction x - trunc(x) is exact there.
+int64_t RoundFrames(double x) {
+  if (!(x > 0)) return 0;
+  const auto whole = static_cast<int64_t>(x);
+  return x - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
 }
 
 bool NullAudioOutput::Start(AudioMixer& mixer) {
@@ -27,7 +35,7 @@ void NullAudioOutput::Update(const TimeState& time) {
     clockSeen_ = true;
     startTime_ = time.unscaledTime - time.unscaledDeltaTime;
   }
-  const int64_t target = std::llround((time.unscaledTime - startTime_) * MIXER_SAMPLE_RATE);
+  const int64_t target = RoundFrames((time.unscaledTime - startTime_) * MIXER_SAMPLE_RATE);
   lastPulled_ = std::max<int64_t>(target - pulled_, 0);
   pulled_ += lastPulled_;
   Pull(lastPulled_);

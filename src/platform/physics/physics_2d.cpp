@@ -87,6 +87,7 @@ bool Physics2D::WouldTouch(const Collider2D& a, const Collider2D& b) const {
 
 void Physics2D::Step(float dt) {
   IntegrateBodies(dt);
+  if (colliders_.empty() && previous_.empty()) return;  // nothing can touch, nothing was touching
   CollectProxies();
   SortAlongX();
   FindOverlaps();

@@ -117,15 +117,21 @@ void RoutineRunner::RunPass(const Clock& clock, bool endOfFrame) {
   for (size_t i = 0; i < n; ++i) {
     Entry& e = *entries_[i];
     if (e.dead) continue;
-    if (e.owner.generation != 0 && !Object::Resolve(e.owner)) {
+    const Object* owner = nullptr;
+    if (e.owner.generation != 0 && !(owner = Object::Resolve(e.owner))) {
       Kill(e);
       continue;
     }
+    const RoutineWait& wait = e.stack.back().promise().wait;
     bool due = false;
-    if (!Dispatch(Object::Resolve(e.owner), "routine WaitUntil",
-                  [&] { due = IsDue(e.stack.back().promise().wait, clock, endOfFrame); })) {
-      Kill(e);  // a throwing condition ends its routine, like a throw in the body
-      continue;
+    if (wait.kind == RoutineWait::Kind::Until && !endOfFrame) {
+      // Only a condition is game code that may throw.
+      if (!Dispatch(owner, "routine WaitUntil", [&] { due = IsDue(wait, clock, endOfFrame); })) {
+        Kill(e);  // a throwing condition ends its routine, like a throw in the body
+        continue;
+      }
+    } else {
+      due = IsDue(wait, clock, endOfFrame);
     }
     if (due && !e.dead) Step(e, clock);
   }

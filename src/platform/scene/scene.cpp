@@ -306,7 +306,7 @@ void Scene::RunFixedUpdate() {
   RunPass(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", &Behaviour::FixedUpdate, nullptr);
 }
 
-void Scene::RunStarts() {
+void Scene::RunStartQueue() {
   while (!startQueue_.empty()) {
     std::vector<Ref<Behaviour>> queue;
     queue.swap(startQueue_);
@@ -351,7 +351,7 @@ void Scene::Destroy(Component* component) {
   destroyQueue_.push_back(component->Id());
 }
 
-void Scene::FlushDestroyed() {
+void Scene::FlushDestroyQueue() {
   // OnDestroy may destroy more; those go in this same flush.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     Object* o = Object::Resolve(destroyQueue_[i]);

@@ -47,7 +47,9 @@ class Scene {
   /// is anything freed, so no callback meets a neighbour that is already gone. Objects made during those
   /// callbacks go too. Pending deferred destroys are dropped. Not for use inside a callback of the scene.
   void Clear();
-  void FlushDestroyed();
+  void FlushDestroyed() {
+    if (!destroyQueue_.empty()) FlushDestroyQueue();
+  }
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   /// First active object with that name anywhere in the tree.
@@ -70,7 +72,9 @@ class Scene {
 
   // Frame phases, called by the frame loop in this order.
   void RunFixedUpdate();
-  void RunStarts();
+  void RunStarts() {
+    if (!startQueue_.empty()) RunStartQueue();
+  }
   void RunUpdate();
   void RunLateUpdate();
   void BroadcastApplicationPause(bool paused);
@@ -118,6 +122,8 @@ class Scene {
   void NotifyDestroyed(const Object& object);
   void CallOnDestroy(GameObject& object);
   void CompactLive();
+  void FlushDestroyQueue();
+  void RunStartQueue();
   // Indices into live_ of the behaviours one frame pass calls; rebuilt after live_ grows or is compacted.
   struct PassView {
     std::vector<uint32_t> indices;
