@@ -33,7 +33,11 @@ void Transform::RemoveWatcher(TransformWatcher* watcher) {
 void Transform::MarkTree(uint8_t flags) {
   dirty_ |= flags;
   TellWatchers();
-  if (!owner_ || (allChildrenHave_ & flags) == flags) return;
+  if ((allChildrenHave_ & flags) != flags) MarkChildren(flags);
+}
+
+void Transform::MarkChildren(uint8_t flags) {
+  if (!owner_) return;
   bool watched = false;
   for (const auto& child : owner_->children()) {
     Transform& t = child->transform;

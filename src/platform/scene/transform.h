@@ -41,16 +41,20 @@ class Transform {
   void SetLocalPosition(Vec3 position) {
     localPosition_ = position;
     ++localVersion_;
-    MarkMoved();
+    MarkMoved(nullptr);
+  }
+  /// A write by `writer`, which is not told of it (the watchers below still are).
+  void SetLocalPosition(Vec3 position, const TransformWatcher* writer) {
+    localPosition_ = position;
+    ++localVersion_;
+    MarkMoved(writer);
   }
 
   /// Watching twice is harmless; a watcher must stop watching before it goes.
   void AddWatcher(TransformWatcher* watcher);
   void RemoveWatcher(TransformWatcher* watcher);
   /// Tells the watchers of this transform alone (not those below) that something of its object changed.
-  void TellWatchers() const {
-    for (TransformWatcher* w : watchers_) w->TransformChanged(*this);
-  }
+  void TellWatchers() const { TellWatchersBut(nullptr); }
   const Quat& LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat rotation) {
     localRotation_ = rotation;
@@ -131,12 +135,16 @@ class Transform {
     INVERSE_DIRTY = 8,
   };
 
-  void MarkMoved() {
-    if (!(dirty_ & WORLD_DIRTY)) {
-      MarkTree(WORLD_DIRTY | INVERSE_DIRTY);
-    } else {
-      TellWatchers();  // those below were told when this first went dirty
-    }
+  void TellWatchersBut(const TransformWatcher* writer) const {
+    for (TransformWatcher* w : watchers_)
+      if (w != writer) w->TransformChanged(*this);
+  }
+  void MarkMoved(const TransformWatcher* writer) {
+    constexpr uint8_t MOVED = WORLD_DIRTY | INVERSE_DIRTY;
+    const bool wasClean = !(dirty_ & WORLD_DIRTY);
+    dirty_ |= MOVED;
+    TellWatchersBut(writer);  // when already dirty, those below were told when it first went so
+    if (wasClean && (allChildrenHave_ & MOVED) != MOVED) MarkChildren(MOVED);
   }
   void MarkReshaped(uint8_t extra) {
     dirty_ |= SHAPE_DIRTY;
@@ -145,6 +153,8 @@ class Transform {
   /// Sets `flags` here and below and tells the watchers. WORLD, ROTATION and INVERSE set on a transform are
   /// set on all its descendants too, so the walk stops where they already are (telling that one's watchers).
   void MarkTree(uint8_t flags);
+  /// The part of MarkTree below this transform.
+  void MarkChildren(uint8_t flags);
   /// Called by GameObject when the parent changes.
   void ParentChanged();
   void Update() const {

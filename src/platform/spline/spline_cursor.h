@@ -46,6 +46,8 @@ class SplineCursor : public Behaviour, private TransformWatcher {
   Transform* const* AttachedBegin() const { return watched_.empty() ? nullptr : watched_.data() + 1; }
   Transform* const* AttachedEnd() const { return watched_.empty() ? nullptr : watched_.data() + watched_.size(); }
   static void HoldWrites(SplineCursor& cursor, bool on) { cursor.writing_ = on; }
+  /// What the attached transforms know us as: a write passing it is not told back to us.
+  const TransformWatcher* Watcher() const { return this; }
 
   std::vector<Ref<GameObject>> attached_;
 

@@ -102,7 +102,7 @@ void TranslateCursor::Place() {
     const Vec3 position = toWorld.MultiplyPoint(path ? path->PositionAt(distance_) : Vec3{});
     for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
       const Transform* p = (*t)->parent();
-      (*t)->SetLocalPosition(p ? p->WorldToLocal(stamp).MultiplyPoint(position) : position);
+      (*t)->SetLocalPosition(p ? p->WorldToLocal(stamp).MultiplyPoint(position) : position, Watcher());
     }
   }
   if (!rotates_.empty()) {
