@@ -11,7 +11,7 @@ namespace vn {
 void CircleCollider2D::Reflect(FieldTable<CircleCollider2D>& f) { f.Field("radius", &CircleCollider2D::radius); }
 VN_DEFINE_COMPONENT(CircleCollider2D)
 
-void CircleCollider2D::WorldShapeInto(Shape2D& out) const {
+void CircleCollider2D::CircleInto(Shape2D& out) const {
   if (!gameObject()) {
     out = Shape2D::Circle(offset, radius);
     return;

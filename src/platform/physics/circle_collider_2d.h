@@ -11,7 +11,8 @@ class CircleCollider2D : public Collider2D {
 
   float radius = 0.5f;
 
-  void WorldShapeInto(Shape2D& out) const override;
+  void WorldShapeInto(Shape2D& out) const override { CircleInto(out); }
+  void CircleInto(Shape2D& out) const;
 
  private:
   // The world radius for `radius` under the shape of our transform at scaledStamp_ (stamps are never shared

@@ -41,6 +41,7 @@ void Physics2D::Add(Collider2D& c) {
   Proxy& p = proxies_.emplace_back();
   p.collider = &c;
   p.object = c.gameObject();
+  p.circle = dynamic_cast<const CircleCollider2D*>(&c);
   p.serial = c.serial_;
   order_.clear();  // sorted afresh
 }
@@ -108,7 +109,11 @@ void Physics2D::CollectProxies() {
   for (size_t i = 0; i < n; ++i) {
     Proxy& p = proxies_[i];
     const Collider2D* c = p.collider;
-    c->WorldShapeInto(p.shape);
+    if (p.circle) {
+      p.circle->CircleInto(p.shape);  // the common case, without the virtual call
+    } else {
+      c->WorldShapeInto(p.shape);
+    }
     p.shape.Bounds(p.min, p.max);
     p.layer = p.object->layer;
     p.trigger = c->isTrigger;

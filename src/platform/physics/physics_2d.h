@@ -11,6 +11,7 @@
 namespace vn {
 
 class Behaviour;
+class CircleCollider2D;
 class Collider2D;
 class Rigidbody2D;
 class DebugDraw;
@@ -58,6 +59,7 @@ class Physics2D {
     Shape2D shape;
     Vec2 min, max;
     Collider2D* collider;
+    const CircleCollider2D* circle;  // the collider when it is a circle
     const GameObject* object;
     uint64_t serial;
     int layer;

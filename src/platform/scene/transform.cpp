@@ -96,20 +96,13 @@ void Transform::RebuildRotation() const {
   CleanedUnder();
 }
 
-const Mat4& Transform::WorldInverse() const {
+void Transform::RebuildInverse() const {
   Update();
   if (dirty_ & INVERSE_DIRTY) {
     inverse_ = world_.InverseAffine();
     dirty_ &= static_cast<uint8_t>(~INVERSE_DIRTY);
     CleanedUnder();
   }
-  return inverse_;
-}
-
-const Mat4& Transform::WorldToLocal(uint64_t& stamp) const {
-  const Mat4& inverse = WorldInverse();
-  stamp = stamp_;
-  return inverse;
 }
 
 Vec3 Transform::Position() const {

@@ -108,7 +108,11 @@ class Transform {
     stamp = stamp_;
     return world_;
   }
-  const Mat4& WorldToLocal(uint64_t& stamp) const;
+  const Mat4& WorldToLocal(uint64_t& stamp) const {
+    const Mat4& inverse = WorldInverse();
+    stamp = stamp_;
+    return inverse;
+  }
   /// Like WorldStamp(), for the rotation and scale part of the world matrix alone: it stays while only
   /// translations change (a beat moving along its line).
   uint64_t ShapeStamp() const {
@@ -172,7 +176,11 @@ class Transform {
     Update();
     return world_;
   }
-  const Mat4& WorldInverse() const;
+  const Mat4& WorldInverse() const {
+    if (dirty_ & (WORLD_DIRTY | INVERSE_DIRTY)) RebuildInverse();
+    return inverse_;
+  }
+  [[gnu::noinline]] void RebuildInverse() const;
   const Quat& WorldRotation() const {
     UpdateRotation();
     return worldRotation_;
