@@ -8,6 +8,7 @@
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/debug_draw.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/scene/component_type.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
@@ -209,7 +210,7 @@ void Physics2D::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& othe
   receivers.swap(receivers_);
   receivers.clear();
   for (const auto& c : go->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    if (c->Type().isBehaviour) receivers.emplace_back(static_cast<Behaviour*>(c.get()));
   for (const Ref<Behaviour>& ref : receivers) {
     Behaviour* b = ref.Get();
     Collider2D* them = other.Get();

@@ -266,6 +266,7 @@ void TweenEngine::CompleteEntry(Entry& e) {
 void TweenEngine::KillEntry(Entry& e) {
   if (e.dead) return;
   e.dead = true;
+  anyDead_ = true;
   e.playing = false;
   const Object* who = Who(e);  // still resolvable: targets are dropped before they are freed
   Release(e.target);
@@ -347,7 +348,8 @@ size_t TweenEngine::ActiveCount() const {
 }
 
 void TweenEngine::Compact() {
-  if (passDepth_ > 0) return;
+  if (passDepth_ > 0 || !anyDead_) return;
+  anyDead_ = false;
   // Dead entries are freed only here, outside every callback, so a running callback never loses its function.
   // Taken out while in use and kept for its capacity.
   std::vector<Entry> doomed;

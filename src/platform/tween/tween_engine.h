@@ -108,6 +108,7 @@ class TweenEngine {
   int hookId_ = 0;
   int destroyListenerId_ = 0;
   int passDepth_ = 0;
+  bool anyDead_ = false;  // an entry died since the last Compact
   // Handles hold it weakly, so one that outlives its engine finds nothing instead of a freed engine.
   std::shared_ptr<TweenEngine*> self_;
 };
