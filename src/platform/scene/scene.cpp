@@ -1,20 +1,21 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/component_type.h"
+#include "platform/scene/game_slot.h"
 
 namespace vn {
 
 namespace {
-Scene*& CurrentScene() {
-  static Scene* current = nullptr;
-  return current;
-}
+// The scenes alive on this thread, oldest first, and the one bound now.
+thread_local std::vector<Scene*> threadScenes;
+thread_local Scene* boundScene = nullptr;
 
 template <class T>
 std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
@@ -32,23 +33,34 @@ std::vector<Ref<Component>> SnapshotComponents(const GameObject& o) {
 }
 }  // namespace
 
-Scene::Scene() : previousCurrent_(CurrentScene()) {
+Scene::Scene() {
   updateRequests_.bit = 1;
   updateRequests_.call = &Behaviour::OnUpdateRequest;
   updateRequests_.method = "OnUpdateRequest";
   lateRequests_.bit = 2;
   lateRequests_.call = &Behaviour::OnLateUpdateRequest;
   lateRequests_.method = "OnLateUpdateRequest";
-  CurrentScene() = this;
+  threadScenes.push_back(this);
+  boundScene = this;
 }
 
 Scene::~Scene() {
   Clear();
   routines_.StopEverything();
-  if (CurrentScene() == this) CurrentScene() = previousCurrent_;
+  threadScenes.erase(std::remove(threadScenes.begin(), threadScenes.end(), this), threadScenes.end());
+  if (boundScene == this) boundScene = threadScenes.empty() ? nullptr : threadScenes.back();
 }
 
-Scene* Scene::Current() { return CurrentScene(); }
+Scene* Scene::OfThisThread() { return boundScene; }
+
+void Scene::BindToThisThread() { boundScene = this; }
+
+namespace detail {
+size_t NextGameSlotIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+}  // namespace detail
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(std::move(name));

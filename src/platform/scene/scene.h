@@ -27,8 +27,16 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  /// The scene of the running game (the last one constructed that is still alive).
-  static Scene* Current();
+  /// The game this thread runs: a scene is bound to the thread that made it, and again by its frame loop
+  /// at the start of each frame. Only for what the game names as one of a kind (see GameSlot); everything
+  /// else reaches its game through its own object. Null where no scene lives on this thread.
+  static Scene* OfThisThread();
+  void BindToThisThread();
+  /// Entry `index` of this game's table of one-of-a-kind objects (see GameSlot).
+  Ref<Object>& Slot(size_t index) {
+    if (index >= slots_.size()) slots_.resize(index + 1);
+    return slots_[index];
+  }
 
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
   /// Deep copy of `original` under `parent` (null: a root). References inside the copied tree are remapped
@@ -166,7 +174,7 @@ class Scene {
   AudioSystem* audio_ = nullptr;
   Input* input_ = nullptr;
   IGlyphProvider* glyphs_ = nullptr;
-  Scene* previousCurrent_ = nullptr;
+  std::vector<Ref<Object>> slots_;
 };
 
 /// Instantiate into the parent's scene, or for a root into the template's.

@@ -7,12 +7,10 @@
 namespace vn {
 
 namespace {
-// Stamps are unique across all transforms, so a transform freed and another made at its address never
-// passes for its predecessor. Main-thread only, like the scene.
-uint64_t NextStamp() {
-  static uint64_t next = 0;
-  return ++next;
-}
+// Stamps are unique across all transforms of a thread (a game's transforms stay on its thread), so a
+// transform freed and another made at its address never passes for its predecessor.
+thread_local uint64_t nextStamp = 0;
+uint64_t NextStamp() { return ++nextStamp; }
 
 }  // namespace
 

@@ -58,6 +58,7 @@ void FrameLoop::Advance(double seconds) {
   double unscaled = std::min<double>(seconds, time_.maximumDeltaTime);
   double scaled = unscaled * time_.timeScale;
   ++time_.frameCount;
+  scene_.BindToThisThread();  // this frame's game code resolves its one-of-a-kind objects in our game
   time_.unscaledDeltaTime = static_cast<float>(unscaled);
   time_.unscaledTime += unscaled;
 
