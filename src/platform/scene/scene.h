@@ -7,6 +7,7 @@
 
 #include "platform/routine/routine_runner.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/viewport.h"
 
 namespace vn {
 
@@ -107,6 +108,9 @@ class Scene {
   AudioSystem* audio() const { return audio_; }
   Input* input() const { return input_; }
   IGlyphProvider* glyphs() const { return glyphs_; }
+  /// The screen this game shows on, with its cameras and canvases.
+  Viewport& viewport() { return viewport_; }
+  const Viewport& viewport() const { return viewport_; }
 
  private:
   friend class GameObject;
@@ -175,6 +179,7 @@ class Scene {
   Input* input_ = nullptr;
   IGlyphProvider* glyphs_ = nullptr;
   std::vector<Ref<Object>> slots_;
+  Viewport viewport_;
 };
 
 /// Instantiate into the parent's scene, or for a root into the template's.
