@@ -63,8 +63,15 @@ void Transform::Rebuild() const {
     // Only the position changed (a beat moving along its line): of parent * TRS only the translation column
     // depends on it. That column is worked out as Mat4's product does it, term by term in the same order,
     // so it comes out bit for bit the same as the whole product would.
+    // Under a parent that only translates, each term but the position's own and the parent's offset is a
+    // product with an exact 0 or 1: the sum is the same number (a zero may differ in sign).
     const float t[4] = {localPosition_.x, localPosition_.y, localPosition_.z, 1.0f};
-    for (int row = 0; row < 4; ++row) {
+    if (p && p->translationOnly_) {
+      world_.m[12] = t[0] + p->world_.m[12];
+      world_.m[13] = t[1] + p->world_.m[13];
+      world_.m[14] = t[2] + p->world_.m[14];
+    }
+    for (int row = 0; row < 4 && !(p && p->translationOnly_); ++row) {
       if (!p) {
         world_.m[12 + row] = t[row];
         continue;
@@ -79,6 +86,9 @@ void Transform::Rebuild() const {
     world_ = p ? p->world_ * local : local;
     stamp_ = NextStamp();
     shapeStamp_ = stamp_;
+    const float* m = world_.m;
+    translationOnly_ = m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 0 && m[4] == 0 && m[5] == 1 && m[6] == 0 &&
+                       m[7] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 && m[11] == 0 && m[15] == 1;
   }
   builtParentStamp_ = parentStamp;
   CleanedUnder();

@@ -119,6 +119,17 @@ class Transform {
     Update();
     return shapeStamp_;
   }
+  /// Whether the world matrix only translates (no turn or scale anywhere up the chain): then a point goes
+  /// to the world by adding WorldTranslation(), and back by taking it away (the same numbers as through the
+  /// matrices, up to the sign of a zero).
+  bool WorldIsTranslation() const {
+    Update();
+    return translationOnly_;
+  }
+  Vec3 WorldTranslation() const {
+    Update();
+    return {world_.m[12], world_.m[13], world_.m[14]};
+  }
   /// Like WorldStamp(), for Rotation() alone: it stays while only positions or scales change.
   uint64_t RotationStamp() const {
     UpdateRotation();
@@ -197,6 +208,7 @@ class Transform {
   mutable uint64_t stamp_ = 0;
   mutable uint64_t rotationStamp_ = 0;
   mutable uint64_t shapeStamp_ = 0;
+  mutable bool translationOnly_ = false;  // world_ is a translation alone
   mutable uint64_t builtParentStamp_ = 0;  // the parent's stamp world_ was built on
   // Flags every child is known to have, none of them watched: marking them again can stop here. Cleared
   // when a child is rebuilt, added or watched (a descendant is rebuilt only after its parent, so a child

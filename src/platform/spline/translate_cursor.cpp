@@ -99,10 +99,17 @@ void TranslateCursor::Place() {
   uint64_t stamp = 0;
   const Mat4& toWorld = self->transform.LocalToWorld(stamp);
   if (AttachedBegin() != AttachedEnd()) {
-    const Vec3 position = toWorld.MultiplyPoint(path ? path->PositionAt(distance_) : Vec3{});
+    // Lines and the groups beats sit in mostly only translate: adding and taking away their offsets is
+    // what the matrices would do.
+    const Vec3 local = path ? path->PositionAt(distance_) : Vec3{};
+    const Vec3 position = self->transform.WorldIsTranslation() ? local + self->transform.WorldTranslation()
+                                                                : toWorld.MultiplyPoint(local);
     for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
       const Transform* p = (*t)->parent();
-      (*t)->SetLocalPosition(p ? p->WorldToLocal(stamp).MultiplyPoint(position) : position, Watcher());
+      const Vec3 inParent = !p                          ? position
+                            : p->WorldIsTranslation() ? position - p->WorldTranslation()
+                                                      : p->WorldToLocal(stamp).MultiplyPoint(position);
+      (*t)->SetLocalPosition(inParent, Watcher());
     }
   }
   if (!rotates_.empty()) {
