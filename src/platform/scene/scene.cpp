@@ -225,6 +225,7 @@ void Scene::Request(Requests& r, Behaviour& b) {
   if ((b.requested_ & r.bit) || !b.live_) return;
   b.requested_ |= r.bit;
   r.asked.push_back(&b);
+  r.active = true;
 }
 
 void Scene::DropRequests(Behaviour& b) {
@@ -256,7 +257,10 @@ void Scene::TakeRequests(Requests& r, int position) {
 void Scene::ServeRequests(Requests& r, int limit, int& position) {
   for (;;) {
     if (!r.asked.empty()) TakeRequests(r, position);
-    if (r.served == r.serving.size()) return;
+    if (r.served == r.serving.size()) {
+      r.active = !r.asked.empty();
+      return;
+    }
     Behaviour* b = r.serving[r.served];
     if (b->liveIndex_ >= limit) return;
     ++r.served;
@@ -288,26 +292,30 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
       Behaviour* b = live_[i];
       if (b && b->started_ && (b->frameCallbacks_ & flag)) Dispatch(b, method, [b, call] { (b->*call)(); });
     }
-  } else if (requests && (!requests->asked.empty() || requests->served < requests->serving.size())) {
-    // Requested calls are served at their behaviours' places among the others.
-    Requests& r = *requests;
-    int position = -1;
-    const size_t n = view.indices.size();
-    for (size_t k = 0; k < n; ++k) {
-      const int index = static_cast<int>(view.indices[k]);
-      ServeRequests(r, index, position);
-      position = index;
-      Behaviour* b = live_[index];
-      if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
-    }
-    ServeRequests(r, static_cast<int>(live_.size()), position);
-    r.serving.erase(r.serving.begin(), r.serving.begin() + static_cast<ptrdiff_t>(r.served));
-    r.served = 0;
-  } else {
+  } else if (!requests || iterating_ > 1) {  // nothing asked for in this kind of pass, or one run from inside another
     const size_t n = view.indices.size();
     for (size_t k = 0; k < n; ++k) {
       Behaviour* b = live_[view.indices[k]];
       if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+    }
+  } else {
+    // Asked-for calls are served at their behaviours' places among the others, also those asked for
+    // during the pass while their place is still ahead.
+    Requests* r = requests;
+    auto pending = [r] { return r->active; };
+    int position = -1;
+    const size_t n = view.indices.size();
+    for (size_t k = 0; k < n; ++k) {
+      const int index = static_cast<int>(view.indices[k]);
+      if (pending()) ServeRequests(*r, index, position);
+      position = index;
+      Behaviour* b = live_[index];
+      if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+    }
+    if (pending()) ServeRequests(*r, static_cast<int>(live_.size()), position);
+    if (r->served > 0) {
+      r->serving.erase(r->serving.begin(), r->serving.begin() + static_cast<ptrdiff_t>(r->served));
+      r->served = 0;
     }
   }
   --iterating_;

@@ -149,6 +149,7 @@ class Scene {
     std::vector<Behaviour*> asked;    // not yet taken into a pass
     std::vector<Behaviour*> serving;  // taken into the pass running, by live index
     size_t served = 0;                // serving before this were served
+    bool active = false;              // something is asked for or being served
   };
   void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), Requests* requests);
   void Request(Requests& r, Behaviour& b);
