@@ -7,12 +7,13 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/preferences.h"
 #include "platform/tween/tweens.h"
 
 namespace {
-vn::Ref<SoundController> gInstance;
+vn::GameSlot<SoundController> gInstance;  // one per game
 }
 
 SoundController* SoundController::Instance() { return gInstance.Get(); }

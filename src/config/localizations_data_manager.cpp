@@ -5,12 +5,13 @@
 #include "config/text_localization.h"
 #include "platform/core/log.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/scene.h"
 
 namespace {
 
-vn::Ref<LocalizationsDataManager>& Registered() {
-  static vn::Ref<LocalizationsDataManager> instance;
+vn::GameSlot<LocalizationsDataManager>& Registered() {
+  static vn::GameSlot<LocalizationsDataManager> instance;  // one per game
   return instance;
 }
 
@@ -23,7 +24,7 @@ VN_DEFINE_COMPONENT(LocalizationsDataManager)
 
 LocalizationsDataManager* LocalizationsDataManager::Instance() {
   if (LocalizationsDataManager* live = Registered().Get()) return live;
-  vn::Scene* scene = vn::Scene::Current();
+  vn::Scene* scene = vn::Scene::OfThisThread();
   if (scene == nullptr) {
     vn::Log::Error("LocalizationsDataManager: no scene to find or create the manager in");
     return nullptr;

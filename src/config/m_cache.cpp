@@ -15,11 +15,12 @@
 #include "platform/resources/resource_preloader.h"
 #include "platform/resources/resource_store.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/scene.h"
 
 namespace {
 
-vn::Ref<MCache> gInstance;
+vn::GameSlot<MCache> gInstance;  // one per game
 
 // A resource name read as a level id: decimal digits with an optional sign and surrounding white space.
 int32_t ParseLevelId(const std::string& name) {

@@ -21,6 +21,7 @@
 #include "platform/device/device.h"
 #include "platform/device/url_opener.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/preferences.h"
 #include "platform/storage/settings.h"
@@ -53,7 +54,7 @@
 
 namespace {
 
-vn::Ref<GameController> gInstance;
+vn::GameSlot<GameController> gInstance;  // one per game
 
 // The shop row granted for rating the game.
 constexpr int kRateGiftSkin = 32;

@@ -2,11 +2,12 @@
 
 #include "config/config_variables.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_slot.h"
 #include "platform/storage/preferences.h"
 #include "platform/tween/tweens.h"
 
 namespace {
-vn::Ref<CameraController> gInstance;
+vn::GameSlot<CameraController> gInstance;  // one per game
 }
 
 CameraController* CameraController::Instance() { return gInstance.Get(); }

@@ -14,9 +14,9 @@ class Component;
 /// chosen beat, the battle screen's counters and the end of a level.
 class ILevelHost {
  public:
-  /// The registered host, or null (a level on its own).
+  /// The registered host of the game this thread runs, or null (a level on its own).
   static ILevelHost* Instance();
-  /// The first host registered stays until its component goes.
+  /// The first host registered in a game stays until its component goes; `host` is `owner` itself.
   static void Register(vn::Component* owner, ILevelHost* host);
   static void Unregister(const vn::Component* owner);
 

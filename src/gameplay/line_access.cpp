@@ -39,8 +39,8 @@ vn::RotateCursor* LineAccess::AddRotate(vn::GameObject* line) {
 
 void LineAccess::OrientAlongCurve(vn::RotateCursor* rotate, vn::GameObject* picture) {
   if (!rotate || !picture) return;
-  rotate->upSpace = vn::ECursorUpSpace::Local;
-  rotate->offsetAngle = {0, -90, 0};
+  rotate->SetUpSpace(vn::ECursorUpSpace::Local);
+  rotate->SetOffsetAngle({0, -90, 0});
   rotate->Attach(picture);
 }
 

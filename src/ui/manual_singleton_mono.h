@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/behaviour.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/object.h"
 
 /// A scene component whose instance can also be set by hand: it stores itself when created and none is
@@ -20,8 +21,9 @@ class ManualSingletonMono : public vn::Behaviour {
   }
 
  private:
-  static vn::Ref<T>& Stored() {
-    static vn::Ref<T> stored;
+  // One per game: each game (scene) keeps its own in its table.
+  static vn::GameSlot<T>& Stored() {
+    static vn::GameSlot<T> stored;
     return stored;
   }
 };

@@ -3,17 +3,19 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
 /// A scene component found or made on first use: Instance() returns the stored one, else the first live T
-/// in the scene, else a new object named after T holding a new T. Null only when there is no scene at all.
+/// in the scene of the game this thread runs, else a new object there named after T holding a new T. Null
+/// only when there is no scene at all.
 template <class T>
 class SingletonMono : public vn::Behaviour {
  public:
   static T* Instance() {
     if (T* stored = Stored().Get()) return stored;
-    vn::Scene* scene = vn::Scene::Current();
+    vn::Scene* scene = vn::Scene::OfThisThread();
     if (scene == nullptr) {
       vn::Log::Error(std::string(T::kTypeName) + ": no scene to find or create it in");
       return nullptr;
@@ -28,8 +30,9 @@ class SingletonMono : public vn::Behaviour {
   void Reset() { gameObject()->name = T::kTypeName; }
 
  private:
-  static vn::Ref<T>& Stored() {
-    static vn::Ref<T> stored;
+  // One per game: each game (scene) keeps its own in its table.
+  static vn::GameSlot<T>& Stored() {
+    static vn::GameSlot<T> stored;
     return stored;
   }
 };

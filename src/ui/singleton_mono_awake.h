@@ -3,6 +3,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -33,8 +34,9 @@ class SingletonMonoAwake : public vn::Behaviour {
   virtual void OnAwake() {}
 
  private:
-  static vn::Ref<T>& Stored() {
-    static vn::Ref<T> stored;
+  // One per game: each game (scene) keeps its own in its table.
+  static vn::GameSlot<T>& Stored() {
+    static vn::GameSlot<T> stored;
     return stored;
   }
 };

@@ -3,6 +3,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/game_slot.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -31,8 +32,9 @@ class SingletonMonoStart : public vn::Behaviour {
   virtual void OnStart() {}
 
  private:
-  static vn::Ref<T>& Stored() {
-    static vn::Ref<T> stored;
+  // One per game: each game (scene) keeps its own in its table.
+  static vn::GameSlot<T>& Stored() {
+    static vn::GameSlot<T> stored;
     return stored;
   }
 };

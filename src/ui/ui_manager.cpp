@@ -1,9 +1,10 @@
 #include "ui/ui_manager.h"
 
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_slot.h"
 
 namespace {
-vn::Ref<UIManager> gInstance;
+vn::GameSlot<UIManager> gInstance;  // one per game
 }
 
 void UIManager::Reflect(vn::FieldTable<UIManager>& f) { f.Field("rectCanvas", &UIManager::rectCanvas); }

@@ -57,6 +57,8 @@ TEST_F(SteadyFrameAllocationTest, ARunningLevelAllocatesNothingPerFrame) {
   } cases[] = {
       {"grid_24", EGameMode::NORMAL, false, "auto beats on circles, squares and a ping-pong line"},
       {"bench_24", EGameMode::NORMAL, true, "24 released beats on concentric circles"},
+      {"bench_24", EGameMode::WORM_V1, true, "worms stepping from point to point"},
+      {"bench_24", EGameMode::WORM_V2, true, "worms drawing their bodies as they go"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(StartLevel(c.level, c.mode)) << c.why;

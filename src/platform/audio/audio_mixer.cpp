@@ -198,6 +198,7 @@ void AudioMixer::CommitFrame() {
   if (!pending_.empty()) {
     std::lock_guard lock(handOver_);
     committed_.insert(committed_.end(), pending_.begin(), pending_.end());
+    handedOver_.store(true, std::memory_order_release);
   }
   pending_.clear();
   // A slot is free again only once the mixing side reports it done: until then it may still read the clip.
@@ -345,11 +346,19 @@ void AudioMixer::Publish(uint32_t slot) {
                                 std::memory_order_release);
 }
 
+bool AudioMixer::SkipSilent(int frames) {
+  if (frames <= 0) return true;
+  if (listedCount_ != 0 || masterRampLeft_ != 0 || handedOver_.load(std::memory_order_acquire)) return false;
+  renderedFrames_.fetch_add(frames, std::memory_order_acq_rel);
+  return true;
+}
+
 void AudioMixer::Render(float* out, int frames) {
   if (frames <= 0) return;
-  {
+  if (handedOver_.load(std::memory_order_acquire)) {
     std::lock_guard lock(handOver_);
     applying_.swap(committed_);  // both keep their capacity: no allocation here
+    handedOver_.store(false, std::memory_order_relaxed);
   }
   for (const Command& c : applying_) Apply(c);
   applying_.clear();

@@ -77,6 +77,10 @@ class AudioMixer {
 
   /// Overwrites `out` with `frames` stereo frames (2 * frames floats).
   void Render(float* out, int frames);
+  /// When nothing plays, nothing was handed over and the master volume holds still, counts `frames` as
+  /// rendered without writing them (they would all be zero) and returns true; else does nothing and returns
+  /// false. Lets an output that throws the mix away skip the work of mixing silence.
+  bool SkipSilent(int frames);
   /// Frames rendered since construction.
   int64_t RenderedFrames() const { return renderedFrames_.load(std::memory_order_acquire); }
 
@@ -156,6 +160,7 @@ class AudioMixer {
   // Shared.
   std::mutex handOver_;
   std::vector<Command> committed_;
+  std::atomic<bool> handedOver_{false};  // committed_ holds commands: Render takes the lock only then
   std::unique_ptr<Published[]> published_;
   std::atomic<int64_t> renderedFrames_{0};
 

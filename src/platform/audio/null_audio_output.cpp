@@ -11,6 +11,14 @@ namespace vn {
 
 namespace {
 constexpr int CHUNK_FRAMES = 1024;
+
+// std::llround for the frame counts here (finite, at least 0, far below 2^52) without the library call:
+// the fraction x - trunc(x) is exact there.
+int64_t RoundFrames(double x) {
+  if (!(x > 0)) return 0;
+  const auto whole = static_cast<int64_t>(x);
+  return x - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
 }
 
 bool NullAudioOutput::Start(AudioMixer& mixer) {
@@ -27,7 +35,7 @@ void NullAudioOutput::Update(const TimeState& time) {
     clockSeen_ = true;
     startTime_ = time.unscaledTime - time.unscaledDeltaTime;
   }
-  const int64_t target = std::llround((time.unscaledTime - startTime_) * MIXER_SAMPLE_RATE);
+  const int64_t target = RoundFrames((time.unscaledTime - startTime_) * MIXER_SAMPLE_RATE);
   lastPulled_ = std::max<int64_t>(target - pulled_, 0);
   pulled_ += lastPulled_;
   Pull(lastPulled_);
@@ -37,6 +45,11 @@ void NullAudioOutput::Pull(int64_t frames) {
   if (!mixer_) return;
   while (frames > 0) {
     const int n = static_cast<int>(std::min<int64_t>(frames, CHUNK_FRAMES));
+    // Nothing is heard here: silence is only counted, unless it is being kept.
+    if (!capture_ && mixer_->SkipSilent(n)) {
+      frames -= n;
+      continue;
+    }
     mixer_->Render(buffer_.data(), n);
     if (capture_) captured_.insert(captured_.end(), buffer_.begin(), buffer_.begin() + 2 * n);
     frames -= n;

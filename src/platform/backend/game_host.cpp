@@ -4,13 +4,12 @@
 #include <thread>
 
 #include "platform/backend/backend.h"
-#include "platform/render/camera.h"
 
 namespace vn {
 
 GameHost::GameHost(IBackend& backend, std::unique_ptr<AudioOutput> audioOutput) : backend_(backend) {
-  Camera::SetScreenSize(backend_.Width(), backend_.Height());
   systems_ = std::make_unique<GameSystems>(std::move(audioOutput));
+  scene().viewport().SetSize(backend_.Width(), backend_.Height());
   systems_->SetGlyphs(backend_.Glyphs());
   backend_.onApplicationPause = [this](bool paused) { scene().BroadcastApplicationPause(paused); };
 }
@@ -34,7 +33,7 @@ bool GameHost::Step(double seconds, bool present) {
     SendQuit();
     return false;
   }
-  Camera::SetScreenSize(backend_.Width(), backend_.Height());
+  scene().viewport().SetSize(backend_.Width(), backend_.Height());
   loop().Advance(seconds);
   if (present && backend_.WantsFrames()) Present();
   return !quitRequested_;

@@ -6,7 +6,6 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 
 namespace vn {
@@ -94,7 +93,6 @@ void SdlWindowBackend::RefreshSize() {
   height_ = h > 0 ? h : 1;
   pointerScaleX_ = ww > 0 ? static_cast<float>(width_) / ww : 1;
   pointerScaleY_ = wh > 0 ? static_cast<float>(height_) / wh : 1;
-  Camera::SetScreenSize(width_, height_);
 }
 
 bool SdlWindowBackend::PollEvents(Input& input) {

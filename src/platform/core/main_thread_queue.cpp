@@ -7,11 +7,14 @@ namespace vn {
 void MainThreadQueue::Post(std::function<void()> work) {
   std::lock_guard lock(mutex_);
   queue_.push_back(std::move(work));
+  posted_.store(true, std::memory_order_release);
 }
 
 size_t MainThreadQueue::Drain() {
+  if (!posted_.load(std::memory_order_acquire)) return 0;
   {
     std::lock_guard lock(mutex_);
+    posted_.store(false, std::memory_order_relaxed);
     if (queue_.empty()) return 0;
     running_.swap(queue_);
   }

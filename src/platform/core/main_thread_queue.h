@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -16,6 +17,7 @@ class MainThreadQueue {
 
  private:
   mutable std::mutex mutex_;
+  std::atomic<bool> posted_{false};  // queue_ may hold work: Drain takes the lock only then
   std::vector<std::function<void()>> queue_;
   // The batch being run; swapped with queue_ and kept, so that a steady frame allocates nothing.
   std::vector<std::function<void()>> running_;

@@ -1,19 +1,12 @@
 #include "platform/physics/collider_2d.h"
 
+#include "platform/physics/physics_2d.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace vn {
 
-namespace {
-std::vector<Collider2D*>& Registry() {
-  static std::vector<Collider2D*> registry;
-  return registry;
-}
-uint64_t& NextSerial() {
-  static uint64_t next = 1;
-  return next;
-}
-}  // namespace
 
 void Collider2D::Reflect(FieldTable<Collider2D>& f) {
   f.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
@@ -24,27 +17,17 @@ Collider2D::Collider2D(const Collider2D& other) : Behaviour(other), isTrigger(ot
 
 Collider2D::~Collider2D() { Unregister(); }
 
-const std::vector<Collider2D*>& Collider2D::Registered() { return Registry(); }
-
 void Collider2D::OnEnable() {
-  if (registryIndex_ >= 0) return;
-  std::vector<Collider2D*>& registry = Registry();
-  registryIndex_ = static_cast<int>(registry.size());
-  registry.push_back(this);
-  serial_ = NextSerial()++;
+  if (physics_) return;
+  // Our scene's own world: colliders of another game never meet ours.
+  if (Physics2D* world = gameObject() && gameObject()->scene() ? gameObject()->scene()->physics() : nullptr)
+    world->Add(*this);
 }
 
 void Collider2D::OnDisable() { Unregister(); }
 
 void Collider2D::Unregister() {
-  if (registryIndex_ < 0) return;
-  std::vector<Collider2D*>& registry = Registry();
-  // Swap-remove; the world sorts by position and serial, so registry order never shows.
-  Collider2D* last = registry.back();
-  registry[registryIndex_] = last;
-  last->registryIndex_ = registryIndex_;
-  registry.pop_back();
-  registryIndex_ = -1;
+  if (physics_) physics_->Remove(*this);
 }
 
 }  // namespace vn

@@ -8,6 +8,8 @@
 
 namespace vn {
 
+class Physics2D;
+
 /// Base of the 2D colliders. A collider takes part in physics while it is enabled on an active object:
 /// it registers in OnEnable and leaves in OnDisable (so destroyed and inactive colliders drop out).
 /// A pair of overlapping colliders reports a trigger contact when at least one of them is a trigger;
@@ -35,13 +37,14 @@ class Collider2D : public Behaviour {
   void OnEnable() final;
   void OnDisable() final;
 
-  /// Colliders taking part now, across all scenes, in no particular order.
-  static const std::vector<Collider2D*>& Registered();
-  /// Rises with each registration, so the order colliders joined in can be told (callback order).
+  /// Rises with each registration in its physics world, so the order colliders joined in can be told
+  /// (callback order).
   uint64_t RegistrationSerial() const { return serial_; }
 
  private:
+  friend class Physics2D;
   void Unregister();
+  Physics2D* physics_ = nullptr;  // the world of our scene while we take part
   int registryIndex_ = -1;
   uint64_t serial_ = 0;
 };

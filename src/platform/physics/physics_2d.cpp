@@ -8,6 +8,7 @@
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/debug_draw.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/scene/component_type.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/time/frame_loop.h"
@@ -26,8 +27,54 @@ Physics2D::Physics2D(FrameLoop& loop) : loop_(loop) {
 }
 
 Physics2D::~Physics2D() {
+  for (Collider2D* c : colliders_) c->physics_ = nullptr, c->registryIndex_ = -1;
+  for (Rigidbody2D* b : bodies_) b->physics_ = nullptr, b->registryIndex_ = -1;
   loop_.RemoveHook(hookId_);
   if (loop_.scene().physics_ == this) loop_.scene().physics_ = nullptr;
+}
+
+void Physics2D::Add(Collider2D& c) {
+  if (c.physics_) return;
+  c.physics_ = this;
+  c.registryIndex_ = static_cast<int>(colliders_.size());
+  c.serial_ = nextSerial_++;
+  colliders_.push_back(&c);
+  Proxy& p = proxies_.emplace_back();
+  p.collider = &c;
+  p.object = c.gameObject();
+  p.circle = dynamic_cast<const CircleCollider2D*>(&c);
+  p.serial = c.serial_;
+  order_.clear();  // sorted afresh
+}
+
+void Physics2D::Remove(Collider2D& c) {
+  if (c.physics_ != this) return;
+  const size_t i = static_cast<size_t>(c.registryIndex_);
+  colliders_[i] = colliders_.back();
+  colliders_[i]->registryIndex_ = static_cast<int>(i);
+  colliders_.pop_back();
+  proxies_[i] = proxies_.back();
+  proxies_.pop_back();
+  c.physics_ = nullptr;
+  c.registryIndex_ = -1;
+  order_.clear();
+}
+
+void Physics2D::Add(Rigidbody2D& b) {
+  if (b.physics_) return;
+  b.physics_ = this;
+  b.registryIndex_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&b);
+}
+
+void Physics2D::Remove(Rigidbody2D& b) {
+  if (b.physics_ != this) return;
+  const size_t i = static_cast<size_t>(b.registryIndex_);
+  bodies_[i] = bodies_.back();
+  bodies_[i]->registryIndex_ = static_cast<int>(i);
+  bodies_.pop_back();
+  b.physics_ = nullptr;
+  b.registryIndex_ = -1;
 }
 
 bool Physics2D::WouldTouch(const Collider2D& a, const Collider2D& b) const {
@@ -42,6 +89,7 @@ bool Physics2D::WouldTouch(const Collider2D& a, const Collider2D& b) const {
 
 void Physics2D::Step(float dt) {
   IntegrateBodies(dt);
+  if (colliders_.empty() && previous_.empty()) return;  // nothing can touch, nothing was touching
   CollectProxies();
   SortAlongX();
   FindOverlaps();
@@ -53,25 +101,22 @@ void Physics2D::Step(float dt) {
 // Bodies first, so contacts see where things are after this step. Integrate never enables or disables
 // anything, so the registry holds still while we walk it.
 void Physics2D::IntegrateBodies(float dt) {
-  const Scene* scene = &loop_.scene();
-  for (Rigidbody2D* body : Rigidbody2D::Registered())
-    if (body->gameObject() && body->gameObject()->scene() == scene) body->Integrate(dt, gravity);
+  for (Rigidbody2D* body : bodies_) body->Integrate(dt, gravity);
 }
 
 void Physics2D::CollectProxies() {
-  const Scene* scene = &loop_.scene();
-  proxies_.clear();
-  for (Collider2D* c : Collider2D::Registered()) {
-    const GameObject* go = c->gameObject();
-    if (!go || go->scene() != scene) continue;
-    // Filled in place: a proxy built aside and copied in stalls on its own freshly written bytes.
-    Proxy& p = proxies_.emplace_back();
-    c->WorldShapeInto(p.shape);
+  // Only what can change between steps is read again: the shape, the layer and whether it is a trigger.
+  const size_t n = colliders_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Proxy& p = proxies_[i];
+    const Collider2D* c = p.collider;
+    if (p.circle) {
+      p.circle->CircleInto(p.shape);  // the common case, without the virtual call
+    } else {
+      c->WorldShapeInto(p.shape);
+    }
     p.shape.Bounds(p.min, p.max);
-    p.collider = c;
-    p.object = go;
-    p.serial = c->RegistrationSerial();
-    p.layer = go->layer;
+    p.layer = p.object->layer;
     p.trigger = c->isTrigger;
   }
 }
@@ -165,7 +210,7 @@ void Physics2D::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& othe
   receivers.swap(receivers_);
   receivers.clear();
   for (const auto& c : go->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    if (c->Type().isBehaviour) receivers.emplace_back(static_cast<Behaviour*>(c.get()));
   for (const Ref<Behaviour>& ref : receivers) {
     Behaviour* b = ref.Get();
     Collider2D* them = other.Get();
@@ -176,9 +221,7 @@ void Physics2D::Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& othe
 }
 
 void Physics2D::DrawDebug(DebugDraw& draw) const {
-  const Scene* scene = &loop_.scene();
-  for (const Collider2D* c : Collider2D::Registered()) {
-    if (!c->gameObject() || c->gameObject()->scene() != scene) continue;
+  for (const Collider2D* c : colliders_) {
     Shape2D s = c->WorldShape();
     Color color = c->isTrigger ? Color{0.3f, 1, 0.3f, 1} : Color{1, 0.6f, 0.2f, 1};
     float z = c->transform().Position().z;

@@ -11,7 +11,9 @@
 namespace vn {
 
 class Behaviour;
+class CircleCollider2D;
 class Collider2D;
+class Rigidbody2D;
 class DebugDraw;
 class FrameLoop;
 class GameObject;
@@ -45,11 +47,19 @@ class Physics2D {
 
   void DrawDebug(DebugDraw& draw) const;
 
+  /// Colliders and bodies join while enabled on an active object of this world's scene (they call these).
+  void Add(Collider2D& collider);
+  void Remove(Collider2D& collider);
+  void Add(Rigidbody2D& body);
+  void Remove(Rigidbody2D& body);
+  size_t ColliderCount() const { return colliders_.size(); }
+
  private:
   struct Proxy {
     Shape2D shape;
     Vec2 min, max;
     Collider2D* collider;
+    const CircleCollider2D* circle;  // the collider when it is a circle
     const GameObject* object;
     uint64_t serial;
     int layer;
@@ -68,7 +78,7 @@ class Physics2D {
   };
   // The stages of a step, in order; each reads what the one before it left.
   void IntegrateBodies(float dt);  // moves this scene's bodies
-  void CollectProxies();           // proxies_: a world shape and bounds per collider of this scene
+  void CollectProxies();           // proxies_: the world shape and bounds of each collider now
   void SortAlongX();               // order_: proxies by min x, ties by serial
   void FindOverlaps();             // current_: the overlapping pairs, sorted by serials
   bool Touch(const Proxy& a, const Proxy& b) const;  // the narrow phase of one candidate pair
@@ -79,7 +89,10 @@ class Physics2D {
   FrameLoop& loop_;
   int hookId_ = 0;
   LayerCollisionMatrix layers_;
-  std::vector<Proxy> proxies_;
+  std::vector<Collider2D*> colliders_;  // taking part; swap-removed (the sort by position and serial hides the order)
+  std::vector<Rigidbody2D*> bodies_;
+  uint64_t nextSerial_ = 1;
+  std::vector<Proxy> proxies_;  // one per collider, at the same index, kept between steps
   std::vector<SortKey> order_;
   std::vector<Pair> current_;
   std::vector<Pair> previous_;  // sorted by (low, high); only the serials are read

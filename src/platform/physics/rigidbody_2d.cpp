@@ -4,15 +4,13 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/field_table.h"
+#include "platform/physics/physics_2d.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace vn {
 
 namespace {
-std::vector<Rigidbody2D*>& Registry() {
-  static std::vector<Rigidbody2D*> registry;
-  return registry;
-}
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
@@ -50,24 +48,16 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
 
 Rigidbody2D::~Rigidbody2D() { Unregister(); }
 
-const std::vector<Rigidbody2D*>& Rigidbody2D::Registered() { return Registry(); }
-
 void Rigidbody2D::OnEnable() {
-  if (registryIndex_ >= 0) return;
-  registryIndex_ = static_cast<int>(Registry().size());
-  Registry().push_back(this);
+  if (physics_) return;
+  if (Physics2D* world = gameObject() && gameObject()->scene() ? gameObject()->scene()->physics() : nullptr)
+    world->Add(*this);
 }
 
 void Rigidbody2D::OnDisable() { Unregister(); }
 
 void Rigidbody2D::Unregister() {
-  if (registryIndex_ < 0) return;
-  std::vector<Rigidbody2D*>& registry = Registry();
-  Rigidbody2D* last = registry.back();
-  registry[registryIndex_] = last;
-  last->registryIndex_ = registryIndex_;
-  registry.pop_back();
-  registryIndex_ = -1;
+  if (physics_) physics_->Remove(*this);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {

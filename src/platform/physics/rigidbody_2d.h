@@ -8,6 +8,8 @@
 
 namespace vn {
 
+class Physics2D;
+
 /// Kinematic bodies move only by their velocity; dynamic ones also fall and take forces.
 /// JSON: "kinematic", "dynamic".
 enum class RigidbodyType2D { Kinematic, Dynamic };
@@ -39,12 +41,13 @@ class Rigidbody2D : public Behaviour {
 
   void OnEnable() final;
   void OnDisable() final;
-  static const std::vector<Rigidbody2D*>& Registered();
 
  private:
   void Unregister();
   Vec2 force_;
   Vec2 impulse_;
+  friend class Physics2D;
+  Physics2D* physics_ = nullptr;  // the world of our scene while we take part
   int registryIndex_ = -1;
 };
 

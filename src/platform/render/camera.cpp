@@ -4,16 +4,17 @@
 
 #include "platform/scene/field_table.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace vn {
 
 namespace {
-std::vector<Camera*>& LiveCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+const Viewport& DefaultViewport() {
+  static const Viewport none;
+  return none;
 }
-int gScreenWidth = 540;
-int gScreenHeight = 960;
+// The viewport of `scene`, or the default size where there is no game.
+const Viewport& ViewportOf(const Scene* scene) { return scene ? scene->viewport() : DefaultViewport(); }
 }  // namespace
 
 void Camera::Reflect(FieldTable<Camera>& f) {
@@ -22,21 +23,30 @@ void Camera::Reflect(FieldTable<Camera>& f) {
       .Field("backgroundColor", &Camera::backgroundColor);
 }
 
-Camera* Camera::main() {
-  const auto& cams = LiveCameras();
+Camera* Camera::MainOf(const Scene& scene) {
+  const auto& cams = scene.viewport().cameras;
   for (Camera* c : cams)
     if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
   return cams.empty() ? nullptr : cams.front();
 }
 
-void Camera::SetScreenSize(int width, int height) {
-  gScreenWidth = std::max(1, width);
-  gScreenHeight = std::max(1, height);
+Camera* Camera::main() {
+  const Scene* scene = Scene::OfThisThread();
+  return scene ? MainOf(*scene) : nullptr;
 }
-int Camera::screenWidth() { return gScreenWidth; }
-int Camera::screenHeight() { return gScreenHeight; }
 
-float Camera::aspect() const { return static_cast<float>(gScreenWidth) / static_cast<float>(gScreenHeight); }
+void Camera::SetScreenSize(int width, int height) {
+  if (Scene* scene = Scene::OfThisThread()) scene->viewport().SetSize(width, height);
+}
+int Camera::screenWidth() { return ViewportOf(Scene::OfThisThread()).width; }
+int Camera::screenHeight() { return ViewportOf(Scene::OfThisThread()).height; }
+
+const Viewport& Camera::Screen() const { return ViewportOf(gameObject() ? gameObject()->scene() : nullptr); }
+
+float Camera::aspect() const {
+  const Viewport& v = Screen();
+  return static_cast<float>(v.width) / static_cast<float>(v.height);
+}
 
 Affine2 Camera::WorldToPixels(int width, int height) const {
   Affine2 view = gameObject() ? Affine2::FromMat4(transform().WorldToLocal()) : Affine2{};
@@ -47,22 +57,28 @@ Affine2 Camera::WorldToPixels(int width, int height) const {
   return toPixels * view;
 }
 
-Vec2 Camera::WorldToScreenPoint(Vec3 world) const { return WorldToPixels(gScreenWidth, gScreenHeight).Apply(world.XY()); }
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
+  return WorldToPixels(Screen().width, Screen().height).Apply(world.XY());
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 pixels, float depth) const {
-  Vec2 w = WorldToPixels(gScreenWidth, gScreenHeight).Inverse().Apply(pixels);
+  Vec2 w = WorldToPixels(Screen().width, Screen().height).Inverse().Apply(pixels);
   float z = gameObject() ? transform().Position().z : 0;
   return {w.x, w.y, z + depth};
 }
 
 void Camera::OnEnable() {
-  auto& cams = LiveCameras();
-  if (std::find(cams.begin(), cams.end(), this) == cams.end()) cams.push_back(this);
+  Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+  if (!scene || registeredIn_) return;
+  registeredIn_ = scene;
+  scene->viewport().cameras.push_back(this);
 }
 
 void Camera::OnDisable() {
-  auto& cams = LiveCameras();
+  if (!registeredIn_) return;
+  auto& cams = registeredIn_->viewport().cameras;
   cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
+  registeredIn_ = nullptr;
 }
 
 void Camera::OnDestroy() { OnDisable(); }

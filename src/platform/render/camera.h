@@ -7,6 +7,9 @@
 
 namespace vn {
 
+class Scene;
+struct Viewport;
+
 /// An orthographic camera looking down +z. orthographicSize is half the visible height in world units.
 /// Screen pixels have their origin at the top-left with y down, as window and pointer coordinates do.
 class Camera : public Behaviour {
@@ -16,9 +19,13 @@ class Camera : public Behaviour {
   bool orthographic = true;  ///< only orthographic projection is drawn
   Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
 
-  /// The first enabled camera on an object tagged "MainCamera", else the first enabled camera; may be null.
+  /// The first enabled camera of `scene` on an object tagged "MainCamera", else its first enabled camera;
+  /// may be null.
+  static Camera* MainOf(const Scene& scene);
+  /// MainOf the game this thread runs.
   static Camera* main();
-  /// Size of the window (or offscreen image) the cameras draw into; the backend keeps it current.
+  /// Size of the window (or offscreen image) the game this thread runs draws into (its scene's viewport,
+  /// which its host keeps current).
   static void SetScreenSize(int width, int height);
   static int screenWidth();
   static int screenHeight();
@@ -32,12 +39,18 @@ class Camera : public Behaviour {
   Vec3 ScreenToWorldPoint(Vec2 pixels, float depth = 0) const;
 
   Camera() = default;
-  Camera(const Camera& other) = default;
+  Camera(const Camera& other) : Behaviour(other), orthographicSize(other.orthographicSize),
+                                orthographic(other.orthographic), backgroundColor(other.backgroundColor) {}
   ~Camera() override;
 
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  /// The viewport of our own game.
+  const Viewport& Screen() const;
+  Scene* registeredIn_ = nullptr;  // the scene whose camera list holds us
 };
 
 }  // namespace vn

@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/scene/scene.h"
+
 namespace vn {
 
-namespace {
-std::vector<ICanvasLayer*>& Layers() {
-  static std::vector<ICanvasLayer*> layers;
-  return layers;
-}
-}  // namespace
-
-void ICanvasLayer::Register(ICanvasLayer* layer) {
-  auto& layers = Layers();
+void ICanvasLayer::Register(ICanvasLayer* layer, Scene& scene) {
+  auto& layers = scene.viewport().canvasLayers;
   if (layer && std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
 }
 
-void ICanvasLayer::Unregister(ICanvasLayer* layer) {
-  auto& layers = Layers();
+void ICanvasLayer::Unregister(ICanvasLayer* layer, Scene& scene) {
+  auto& layers = scene.viewport().canvasLayers;
   layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
 }
-
-const std::vector<ICanvasLayer*>& ICanvasLayer::Registered() { return Layers(); }
 
 }  // namespace vn

@@ -5,6 +5,7 @@ namespace vn {
 
 class Camera;
 class DrawList;
+class Scene;
 
 /// What a canvas needs to lay itself out for this frame.
 struct CanvasContext {
@@ -23,9 +24,10 @@ class ICanvasLayer {
   virtual void AppendToDrawList(DrawList& list, const CanvasContext& context) = 0;
   virtual int CanvasSortOrder() const { return 0; }
 
-  static void Register(ICanvasLayer* layer);    ///< twice is harmless
-  static void Unregister(ICanvasLayer* layer);  ///< unknown layers are ignored
-  static const std::vector<ICanvasLayer*>& Registered();
+  /// Into `scene`'s viewport, which draws it; twice is harmless.
+  static void Register(ICanvasLayer* layer, Scene& scene);
+  /// Unknown layers are ignored.
+  static void Unregister(ICanvasLayer* layer, Scene& scene);
 };
 
 }  // namespace vn

@@ -39,7 +39,7 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& list, int width, int h
   list.Clear();
   list.width = std::max(1, width);
   list.height = std::max(1, height);
-  const Camera* camera = Camera::main();
+  const Camera* camera = Camera::MainOf(scene);
   if (camera) {
     list.worldToScreen = camera->WorldToPixels(list.width, list.height);
     list.clearColor = camera->backgroundColor;
@@ -64,7 +64,7 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& list, int width, int h
 
   CanvasContext context{list.width, list.height, camera};
   // Copy first: a layer may register or unregister others while it draws.
-  layers_ = ICanvasLayer::Registered();
+  layers_ = scene.viewport().canvasLayers;
   std::stable_sort(layers_.begin(), layers_.end(),
                    [](const ICanvasLayer* a, const ICanvasLayer* b) { return a->CanvasSortOrder() < b->CanvasSortOrder(); });
   for (ICanvasLayer* layer : layers_) layer->AppendToDrawList(list, context);

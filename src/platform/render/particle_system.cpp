@@ -65,9 +65,20 @@ void ParticleSystem::Simulate(float dt) {
   Emit(n);
 }
 
-void ParticleSystem::Update() {
-  const float dt = Time().deltaTime;
-  if (!TakeDrawn()) {
+void ParticleSystem::OnEnable() { steppedUntil_ = Time().time; }
+
+void ParticleSystem::Drawn() const {
+  const_cast<ParticleSystem*>(this)->RequestUpdate();  // the draw list holds renderers read-only
+}
+
+void ParticleSystem::OnUpdateRequest() {
+  const TimeState& time = Time();
+  const float dt = time.deltaTime;
+  // The frames since the last step were not seen.
+  const double frameStart = time.time - dt;
+  if (steppedUntil_ >= 0 && frameStart > steppedUntil_) unseenTime_ += static_cast<float>(frameStart - steppedUntil_);
+  steppedUntil_ = time.time;
+  if (!TakeDrawn()) {  // drawn off screen
     if (dt > 0) unseenTime_ += dt;
     return;
   }

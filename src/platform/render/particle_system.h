@@ -10,8 +10,9 @@ namespace vn {
 /// A small CPU particle effect: particles leave the object's world position in seeded random directions,
 /// live `startLifetime` seconds and fade out. Stepped once per frame with the scaled frame time; the same seed
 /// and steps give the same particles. A change of startLifetime applies to particles emitted afterwards.
-/// The frame loop steps it only while it is drawn (and on screen); drawn again, it starts over from the
-/// last lifetime's worth of emission, so it looks as if it had gone on all along.
+/// It is stepped only in the frame after it was drawn (and on screen), so nothing is done for it while
+/// nothing draws it; drawn again, it starts over from the last lifetime's worth of emission, so it looks as
+/// if it had gone on all along.
 class ParticleSystem : public Renderer {
   VN_COMPONENT(ParticleSystem, Renderer)
  public:
@@ -44,7 +45,8 @@ class ParticleSystem : public Renderer {
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
 
-  void Update() override;
+  void OnEnable() override;
+  void OnUpdateRequest() override;
   using Renderer::AppendDraw;
   void AppendDraw(DrawList& list, const Affine2& localToWorld) const override;
 
@@ -52,8 +54,10 @@ class ParticleSystem : public Renderer {
   float NextRandom();  // [0, 1)
   /// Replays up to one lifetime of the time it was not stepped.
   void CatchUp();
+  void Drawn() const override;
   std::vector<Particle> particles_;
   float unseenTime_ = 0;  // seconds of frames it was not stepped in
+  double steppedUntil_ = -1;  // scene time up to which it has been stepped (or counted as unseen)
   float emitDebt_ = 0;
   uint32_t rngState_ = 0;
 };

@@ -26,9 +26,16 @@ class Renderer : public Behaviour {
     drawn_ = false;
     return drawn;
   }
-  void MarkDrawn() const { drawn_ = true; }
+  void MarkDrawn() const {
+    if (!drawn_) {
+      drawn_ = true;
+      Drawn();
+    }
+  }
 
  protected:
+  /// Told once when drawn after TakeDrawn (say, to ask for the next frame's step).
+  virtual void Drawn() const {}
   mutable bool drawn_ = false;
 };
 

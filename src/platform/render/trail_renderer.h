@@ -1,5 +1,6 @@
 #pragma once
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/renderer.h"
@@ -18,8 +19,8 @@ class TrailRenderer : public Renderer {
   Color color = Color::White();
   float minVertexDistance = 0.02f;  ///< world units moved before a new point is kept
 
-  void Clear() { points_.clear(); }
-  size_t PointCount() const { return points_.size(); }
+  void Clear() { head_ = count_ = 0; }
+  size_t PointCount() const { return count_; }
   /// Records the current position at `now` (scaled seconds) and drops points older than `time`.
   void Record(double now);
 
@@ -33,7 +34,17 @@ class TrailRenderer : public Renderer {
     Vec3 position;
     double time;
   };
-  std::deque<Point> points_;
+  // The points, oldest first, in a ring that keeps its storage: a trail in steady flight allocates nothing.
+  const Point& At(size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+  Point& At(size_t i) { return ring_[(head_ + i) % ring_.size()]; }
+  void PushBack(const Point& point);
+  void PopFront() {
+    head_ = (head_ + 1) % ring_.size();
+    --count_;
+  }
+  std::vector<Point> ring_;
+  size_t head_ = 0;
+  size_t count_ = 0;
 };
 
 }  // namespace vn

@@ -16,6 +16,7 @@ void RoutineRunner::Arm(RoutineWait& wait, const Clock& clock) {
     case RoutineWait::Kind::Seconds: wait.until = clock.time + wait.seconds; break;
     case RoutineWait::Kind::SecondsRealtime: wait.until = clock.unscaledTime + wait.seconds; break;
     case RoutineWait::Kind::NextFrame: wait.frame = clock.frame; break;
+    case RoutineWait::Kind::EndOfFrame: endOfFrameWaits_ = true; break;
     default: break;
   }
 }
@@ -44,14 +45,14 @@ void RoutineRunner::Step(Entry& entry, const Clock& clock) {
       std::exception_ptr error = top.promise().error;
       top.promise().error = nullptr;
       Dispatch(Object::Resolve(entry.owner), "routine", [&] { std::rethrow_exception(error); });
-      entry.dead = true;
+      Kill(entry);
       break;
     }
     if (entry.dead) break;  // stopped from inside its own body
     if (top.done()) {
       entry.stack.pop_back();
       if (entry.stack.empty()) {
-        entry.dead = true;
+        Kill(entry);
       } else {
         top.destroy();  // a child: its frame was handed to us
       }
@@ -87,7 +88,7 @@ RoutineId RoutineRunner::Start(const Object* owner, Routine routine, const Clock
 
 void RoutineRunner::Stop(RoutineId id) {
   for (auto& e : entries_)
-    if (e->id == id) e->dead = true;
+    if (e->id == id) Kill(*e);
   if (depth_ == 0) Compact();
 }
 
@@ -95,32 +96,42 @@ void RoutineRunner::StopAll(const Object* owner) {
   if (!owner) return;
   ObjectId oid = owner->Id();
   for (auto& e : entries_)
-    if (e->owner == oid) e->dead = true;
+    if (e->owner == oid) Kill(*e);
   if (depth_ == 0) Compact();
 }
 
 void RoutineRunner::StopEverything() {
-  for (auto& e : entries_) e->dead = true;
+  for (auto& e : entries_) Kill(*e);
   if (depth_ == 0) Compact();
 }
 
 void RoutineRunner::RunPass(const Clock& clock, bool endOfFrame) {
   // The whole pass counts as inside a routine: a WaitUntil predicate is game code too, and a routine it
   // starts or stops must not compact the list under this loop.
+  if (endOfFrame) {
+    if (!endOfFrameWaits_) return;  // the usual frame: nobody waits for its end
+    endOfFrameWaits_ = false;       // set again by whoever waits for the next one
+  }
   ++depth_;
   size_t n = entries_.size();  // routines started during this pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Entry& e = *entries_[i];
     if (e.dead) continue;
-    if (e.owner.generation != 0 && !Object::Resolve(e.owner)) {
-      e.dead = true;
+    const Object* owner = nullptr;
+    if (e.owner.generation != 0 && !(owner = Object::Resolve(e.owner))) {
+      Kill(e);
       continue;
     }
+    const RoutineWait& wait = e.stack.back().promise().wait;
     bool due = false;
-    if (!Dispatch(Object::Resolve(e.owner), "routine WaitUntil",
-                  [&] { due = IsDue(e.stack.back().promise().wait, clock, endOfFrame); })) {
-      e.dead = true;  // a throwing condition ends its routine, like a throw in the body
-      continue;
+    if (wait.kind == RoutineWait::Kind::Until && !endOfFrame) {
+      // Only a condition is game code that may throw.
+      if (!Dispatch(owner, "routine WaitUntil", [&] { due = IsDue(wait, clock, endOfFrame); })) {
+        Kill(e);  // a throwing condition ends its routine, like a throw in the body
+        continue;
+      }
+    } else {
+      due = IsDue(wait, clock, endOfFrame);
     }
     if (due && !e.dead) Step(e, clock);
   }
@@ -133,6 +144,8 @@ void RoutineRunner::Update(const Clock& clock) { RunPass(clock, false); }
 void RoutineRunner::EndOfFrame(const Clock& clock) { RunPass(clock, true); }
 
 void RoutineRunner::Compact() {
+  if (!anyDead_) return;
+  anyDead_ = false;
   std::vector<std::unique_ptr<Entry>> doomed;
   auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; });
   for (auto d = it; d != entries_.end(); ++d) doomed.push_back(std::move(*d));

@@ -50,9 +50,15 @@ class RoutineRunner {
   bool IsDue(const RoutineWait& wait, const Clock& clock, bool endOfFrame) const;
   void Arm(RoutineWait& wait, const Clock& clock);
   void Compact();
+  void Kill(Entry& entry) {
+    entry.dead = true;
+    anyDead_ = true;
+  }
 
   std::vector<std::unique_ptr<Entry>> entries_;  // stable addresses: bodies may start routines
   RoutineId nextId_ = 1;
+  bool anyDead_ = false;          // an entry is dead and not yet compacted away
+  bool endOfFrameWaits_ = false;  // an entry was armed to wait for the end of a frame
   int depth_ = 0;  // > 0 while a routine body runs: frames are destroyed only outside
 };
 

@@ -15,6 +15,15 @@ Behaviour::~Behaviour() {
     ++scene_->liveHoles_;
     scene_->routines_.StopAll(this);
   }
+  if (requested_ && scene_) scene_->DropRequests(*this);
+}
+
+void Behaviour::RequestUpdate() {
+  if (live_ && scene_) scene_->Request(scene_->updateRequests_, *this);
+}
+
+void Behaviour::RequestLateUpdate() {
+  if (live_ && scene_) scene_->Request(scene_->lateRequests_, *this);
 }
 
 void Behaviour::SetEnabled(bool on) {

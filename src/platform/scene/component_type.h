@@ -49,6 +49,8 @@ class ComponentType {
   /// Which per-frame callbacks of Behaviour the type (or a base between it and Behaviour) overrides, so
   /// the frame passes can skip the rest. All bits when unknown.
   uint8_t frameCallbacks = CALLS_EVERY_FRAME;
+  /// The type derives from Behaviour (so do all its subclasses).
+  bool isBehaviour = false;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   bool IsA(const ComponentType& other) const;

@@ -160,6 +160,7 @@ ComponentType ComponentType::Make() {
   type.name = T::kTypeName;
   type.cppType = &typeid(T);
   if constexpr (std::is_base_of_v<Behaviour, T>) {
+    type.isBehaviour = true;
     type.frameCallbacks = static_cast<uint8_t>((detail::InheritsFixedUpdate<T>() ? 0 : CALLS_FIXED_UPDATE) |
                                                (detail::InheritsUpdate<T>() ? 0 : CALLS_UPDATE) |
                                                (detail::InheritsLateUpdate<T>() ? 0 : CALLS_LATE_UPDATE));

@@ -10,15 +10,16 @@
 namespace vn {
 
 namespace {
-uint64_t NextComponentsStamp() {
-  static uint64_t next = 0;  // main-thread only, like the scene
-  return ++next;
-}
+thread_local uint64_t nextComponentsStamp = 0;  // per thread, like the objects it stamps
+uint64_t NextComponentsStamp() { return ++nextComponentsStamp; }
 }  // namespace
 
 GameObject::GameObject(std::string n) : name(std::move(n)), componentsStamp_(NextComponentsStamp()) {}
 
-void GameObject::ComponentsChanged() { componentsStamp_ = NextComponentsStamp(); }
+void GameObject::ComponentsChanged() {
+  componentsStamp_ = NextComponentsStamp();
+  transform.TellWatchers();
+}
 
 GameObject::~GameObject() {
   // Children before components, newest first, so that nothing outlives what it was attached to.

@@ -1,15 +1,31 @@
 #include "platform/scene/object.h"
 
+#include <algorithm>
+
 namespace vn {
 
 namespace detail {
-ObjectSlots* gObjectSlots = nullptr;
+constinit thread_local ObjectSlots* gObjectSlots = nullptr;
 }  // namespace detail
 
 namespace {
 
+// Frees the thread's table when the thread ends, unless an object still lives in it.
+struct SlotsKeeper {
+  ~SlotsKeeper() {
+    detail::ObjectSlots* s = detail::gObjectSlots;
+    if (!s || std::any_of(s->objects.begin(), s->objects.end(), [](const Object* o) { return o != nullptr; })) return;
+    detail::gObjectSlots = nullptr;
+    delete s;
+  }
+};
+thread_local SlotsKeeper slotsKeeper;
+
 detail::ObjectSlots& GetSlots() {
-  if (!detail::gObjectSlots) detail::gObjectSlots = new detail::ObjectSlots();
+  if (!detail::gObjectSlots) {
+    detail::gObjectSlots = new detail::ObjectSlots();
+    (void)&slotsKeeper;  // odr-use: the keeper is made with the table
+  }
   return *detail::gObjectSlots;
 }
 

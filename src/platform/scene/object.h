@@ -16,14 +16,15 @@ struct ObjectId {
 class Object;
 
 namespace detail {
-// Slot table of the live objects. Main-thread only, like everything that touches the scene. Made on the
-// first object and never freed, so that objects outliving static teardown still find it.
+// Slot table of the live objects of one thread (a game and its objects live on the thread that made
+// them, so two games on two threads never share it). Made on the thread's first object; freed when the
+// thread ends with no object left, else kept, so that objects outliving static teardown still find it.
 struct ObjectSlots {
   std::vector<Object*> objects{nullptr};  // slot 0 stays empty
   std::vector<uint32_t> generations{0};
   std::vector<uint32_t> freeList;
 };
-extern ObjectSlots* gObjectSlots;
+extern constinit thread_local ObjectSlots* gObjectSlots;
 }  // namespace detail
 
 /// Base of every scene object and component. Copying gives the copy a fresh identity.

@@ -1,20 +1,21 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/component_type.h"
+#include "platform/scene/game_slot.h"
 
 namespace vn {
 
 namespace {
-Scene*& CurrentScene() {
-  static Scene* current = nullptr;
-  return current;
-}
+// The scenes alive on this thread, oldest first, and the one bound now.
+thread_local std::vector<Scene*> threadScenes;
+thread_local Scene* boundScene = nullptr;
 
 template <class T>
 std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& list) {
@@ -32,15 +33,34 @@ std::vector<Ref<Component>> SnapshotComponents(const GameObject& o) {
 }
 }  // namespace
 
-Scene::Scene() : previousCurrent_(CurrentScene()) { CurrentScene() = this; }
+Scene::Scene() {
+  updateRequests_.bit = 1;
+  updateRequests_.call = &Behaviour::OnUpdateRequest;
+  updateRequests_.method = "OnUpdateRequest";
+  lateRequests_.bit = 2;
+  lateRequests_.call = &Behaviour::OnLateUpdateRequest;
+  lateRequests_.method = "OnLateUpdateRequest";
+  threadScenes.push_back(this);
+  boundScene = this;
+}
 
 Scene::~Scene() {
   Clear();
   routines_.StopEverything();
-  if (CurrentScene() == this) CurrentScene() = previousCurrent_;
+  threadScenes.erase(std::remove(threadScenes.begin(), threadScenes.end(), this), threadScenes.end());
+  if (boundScene == this) boundScene = threadScenes.empty() ? nullptr : threadScenes.back();
 }
 
-Scene* Scene::Current() { return CurrentScene(); }
+Scene* Scene::OfThisThread() { return boundScene; }
+
+void Scene::BindToThisThread() { boundScene = this; }
+
+namespace detail {
+size_t NextGameSlotIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+}  // namespace detail
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(std::move(name));
@@ -176,6 +196,7 @@ void Scene::EnableBehaviour(Behaviour& b) {
 void Scene::DisableBehaviour(Behaviour& b) {
   if (!b.live_) return;
   b.live_ = false;
+  if (b.requested_) DropRequests(b);
   if (b.liveIndex_ >= 0 && static_cast<size_t>(b.liveIndex_) < live_.size() && live_[b.liveIndex_] == &b) {
     live_[b.liveIndex_] = nullptr;
     ++liveHoles_;
@@ -200,7 +221,60 @@ void Scene::CompactLive() {
   for (PassView& view : passViews_) view.dirty = true;
 }
 
-void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)()) {
+void Scene::Request(Requests& r, Behaviour& b) {
+  if ((b.requested_ & r.bit) || !b.live_) return;
+  b.requested_ |= r.bit;
+  r.asked.push_back(&b);
+  r.active = true;
+}
+
+void Scene::DropRequests(Behaviour& b) {
+  for (Requests* r : {&updateRequests_, &lateRequests_}) {
+    if (!(b.requested_ & r->bit)) continue;
+    for (Behaviour*& x : r->asked)
+      if (x == &b) x = nullptr;
+    r->serving.erase(std::remove(r->serving.begin() + static_cast<ptrdiff_t>(r->served), r->serving.end(), &b),
+                     r->serving.end());
+  }
+  b.requested_ = 0;
+}
+
+void Scene::TakeRequests(Requests& r, int position) {
+  size_t kept = 0;
+  for (Behaviour* b : r.asked) {
+    if (!b) continue;
+    if (b->liveIndex_ <= position) {  // its place has passed: the next frame's pass
+      r.asked[kept++] = b;
+      continue;
+    }
+    auto at = std::upper_bound(r.serving.begin() + static_cast<ptrdiff_t>(r.served), r.serving.end(), b,
+                               [](const Behaviour* x, const Behaviour* y) { return x->liveIndex_ < y->liveIndex_; });
+    r.serving.insert(at, b);
+  }
+  r.asked.resize(kept);
+}
+
+void Scene::ServeRequests(Requests& r, int limit, int& position) {
+  for (;;) {
+    if (!r.asked.empty()) TakeRequests(r, position);
+    if (r.served == r.serving.size()) {
+      r.active = !r.asked.empty();
+      return;
+    }
+    Behaviour* b = r.serving[r.served];
+    if (b->liveIndex_ >= limit) return;
+    ++r.served;
+    position = b->liveIndex_;
+    if (!b->started_) {  // enabled too late for this frame's Start: its turn comes next frame
+      r.asked.push_back(b);
+      continue;
+    }
+    b->requested_ &= static_cast<uint8_t>(~r.bit);
+    Dispatch(b, r.method, [b, call = r.call] { (b->*call)(); });
+  }
+}
+
+void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), Requests* requests) {
   // Same order and the same behaviours as a walk over live_ up to its size now: the view holds the
   // indices of those whose type has the callback. Behaviours disabled meanwhile read null, those enabled
   // during the pass come after the end, and the indices hold still until CompactLive, which waits for
@@ -218,20 +292,41 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
       Behaviour* b = live_[i];
       if (b && b->started_ && (b->frameCallbacks_ & flag)) Dispatch(b, method, [b, call] { (b->*call)(); });
     }
-  } else {
+  } else if (!requests || iterating_ > 1) {  // nothing asked for in this kind of pass, or one run from inside another
     const size_t n = view.indices.size();
     for (size_t k = 0; k < n; ++k) {
       Behaviour* b = live_[view.indices[k]];
       if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+    }
+  } else {
+    // Asked-for calls are served at their behaviours' places among the others, also those asked for
+    // during the pass while their place is still ahead.
+    Requests* r = requests;
+    auto pending = [r] { return r->active; };
+    int position = -1;
+    const size_t n = view.indices.size();
+    for (size_t k = 0; k < n; ++k) {
+      const int index = static_cast<int>(view.indices[k]);
+      if (pending()) ServeRequests(*r, index, position);
+      position = index;
+      Behaviour* b = live_[index];
+      if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+    }
+    if (pending()) ServeRequests(*r, static_cast<int>(live_.size()), position);
+    if (r->served > 0) {
+      r->serving.erase(r->serving.begin(), r->serving.begin() + static_cast<ptrdiff_t>(r->served));
+      r->served = 0;
     }
   }
   --iterating_;
   CompactLive();
 }
 
-void Scene::RunFixedUpdate() { RunPass(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", &Behaviour::FixedUpdate); }
+void Scene::RunFixedUpdate() {
+  RunPass(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", &Behaviour::FixedUpdate, nullptr);
+}
 
-void Scene::RunStarts() {
+void Scene::RunStartQueue() {
   while (!startQueue_.empty()) {
     std::vector<Ref<Behaviour>> queue;
     queue.swap(startQueue_);
@@ -244,9 +339,11 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunUpdate() { RunPass(passViews_[1], CALLS_UPDATE, "Update", &Behaviour::Update); }
+void Scene::RunUpdate() { RunPass(passViews_[1], CALLS_UPDATE, "Update", &Behaviour::Update, &updateRequests_); }
 
-void Scene::RunLateUpdate() { RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate); }
+void Scene::RunLateUpdate() {
+  RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate, &lateRequests_);
+}
 
 void Scene::BroadcastApplicationPause(bool paused) {
   std::vector<Ref<Behaviour>> snapshot(live_.begin(), live_.end());
@@ -274,7 +371,7 @@ void Scene::Destroy(Component* component) {
   destroyQueue_.push_back(component->Id());
 }
 
-void Scene::FlushDestroyed() {
+void Scene::FlushDestroyQueue() {
   // OnDestroy may destroy more; those go in this same flush.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     Object* o = Object::Resolve(destroyQueue_[i]);

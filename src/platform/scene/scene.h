@@ -7,6 +7,7 @@
 
 #include "platform/routine/routine_runner.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/viewport.h"
 
 namespace vn {
 
@@ -27,8 +28,16 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  /// The scene of the running game (the last one constructed that is still alive).
-  static Scene* Current();
+  /// The game this thread runs: a scene is bound to the thread that made it, and again by its frame loop
+  /// at the start of each frame. Only for what the game names as one of a kind (see GameSlot); everything
+  /// else reaches its game through its own object. Null where no scene lives on this thread.
+  static Scene* OfThisThread();
+  void BindToThisThread();
+  /// Entry `index` of this game's table of one-of-a-kind objects (see GameSlot).
+  Ref<Object>& Slot(size_t index) {
+    if (index >= slots_.size()) slots_.resize(index + 1);
+    return slots_[index];
+  }
 
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
   /// Deep copy of `original` under `parent` (null: a root). References inside the copied tree are remapped
@@ -47,7 +56,9 @@ class Scene {
   /// is anything freed, so no callback meets a neighbour that is already gone. Objects made during those
   /// callbacks go too. Pending deferred destroys are dropped. Not for use inside a callback of the scene.
   void Clear();
-  void FlushDestroyed();
+  void FlushDestroyed() {
+    if (!destroyQueue_.empty()) FlushDestroyQueue();
+  }
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   /// First active object with that name anywhere in the tree.
@@ -70,7 +81,9 @@ class Scene {
 
   // Frame phases, called by the frame loop in this order.
   void RunFixedUpdate();
-  void RunStarts();
+  void RunStarts() {
+    if (!startQueue_.empty()) RunStartQueue();
+  }
   void RunUpdate();
   void RunLateUpdate();
   void BroadcastApplicationPause(bool paused);
@@ -95,6 +108,9 @@ class Scene {
   AudioSystem* audio() const { return audio_; }
   Input* input() const { return input_; }
   IGlyphProvider* glyphs() const { return glyphs_; }
+  /// The screen this game shows on, with its cameras and canvases.
+  Viewport& viewport() { return viewport_; }
+  const Viewport& viewport() const { return viewport_; }
 
  private:
   friend class GameObject;
@@ -118,18 +134,39 @@ class Scene {
   void NotifyDestroyed(const Object& object);
   void CallOnDestroy(GameObject& object);
   void CompactLive();
+  void FlushDestroyQueue();
+  void RunStartQueue();
   // Indices into live_ of the behaviours one frame pass calls; rebuilt after live_ grows or is compacted.
   struct PassView {
     std::vector<uint32_t> indices;
     bool dirty = true;
   };
-  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)());
+  // Calls asked for by RequestUpdate / RequestLateUpdate, served by the pass of the same kind.
+  struct Requests {
+    uint8_t bit;                      // in Behaviour::requested_
+    void (Behaviour::*call)();        // OnUpdateRequest or OnLateUpdateRequest
+    const char* method;
+    std::vector<Behaviour*> asked;    // not yet taken into a pass
+    std::vector<Behaviour*> serving;  // taken into the pass running, by live index
+    size_t served = 0;                // serving before this were served
+    bool active = false;              // something is asked for or being served
+  };
+  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), Requests* requests);
+  void Request(Requests& r, Behaviour& b);
+  void DropRequests(Behaviour& b);
+  /// Takes the requests made so far whose place (live index) is after `position` into the sorted list
+  /// being served.
+  void TakeRequests(Requests& r, int position);
+  /// Serves the requests placed before `limit`; `position` follows the pass.
+  void ServeRequests(Requests& r, int limit, int& position);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Behaviour*> live_;  // enabled behaviours in active hierarchies, in enable order; null = removed
   size_t liveCount_ = 0;
   size_t liveHoles_ = 0;
   PassView passViews_[3];  // FixedUpdate, Update, LateUpdate
+  Requests updateRequests_;
+  Requests lateRequests_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<ObjectId> destroyQueue_;
   RoutineRunner routines_;
@@ -142,7 +179,8 @@ class Scene {
   AudioSystem* audio_ = nullptr;
   Input* input_ = nullptr;
   IGlyphProvider* glyphs_ = nullptr;
-  Scene* previousCurrent_ = nullptr;
+  std::vector<Ref<Object>> slots_;
+  Viewport viewport_;
 };
 
 /// Instantiate into the parent's scene, or for a root into the template's.

@@ -28,9 +28,23 @@ void from_json(const nlohmann::json& j, ECursorUpSpace& space) {
 }
 
 void RotateCursor::Reflect(FieldTable<RotateCursor>& f) {
-  f.Field("offsetAngle", &RotateCursor::offsetAngle).Field("upSpace", &RotateCursor::upSpace);
+  f.Field("offsetAngle", &RotateCursor::offsetAngle_).Field("upSpace", &RotateCursor::upSpace_);
 }
 VN_DEFINE_COMPONENT(RotateCursor)
+
+void RotateCursor::SetOffsetAngle(Vec3 degrees) {
+  offsetAngle_ = degrees;
+  WatchedChanged();
+}
+
+void RotateCursor::SetUpSpace(ECursorUpSpace space) {
+  upSpace_ = space;
+  WatchedChanged();
+}
+
+void RotateCursor::WatchedChanged() {
+  if (TranslateCursor* translate = Translate()) translate->RequestLateUpdate();
+}
 
 
 Quat RotateCursor::FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees) {
@@ -81,10 +95,10 @@ Quat RotateCursor::PlanarFrameRotation(Vec3 tangent, Quat flatFrame) {
 }
 
 void RotateCursor::CacheOffset() {
-  if (!hasOffsetCached_ || !(offsetCachedFor_ == offsetAngle)) {
-    offsetCached_ = Quat::Euler(offsetAngle);
+  if (!hasOffsetCached_ || !(offsetCachedFor_ == offsetAngle_)) {
+    offsetCached_ = Quat::Euler(offsetAngle_);
     flatFrameCached_ = FlatBaseFrame() * offsetCached_;
-    offsetCachedFor_ = offsetAngle;
+    offsetCachedFor_ = offsetAngle_;
     hasOffsetCached_ = true;
   }
 }
@@ -101,7 +115,6 @@ TranslateCursor* RotateCursor::Translate() const {
 }
 
 void RotateCursor::Apply() {
-  Forget();
   if (attached_.empty()) return;
   TranslateCursor* translate = Translate();
   CurveMath* math = translate ? translate->Math() : nullptr;
@@ -109,14 +122,12 @@ void RotateCursor::Apply() {
   Spot spot;
   spot.distance = translate->Distance();
   spot.curve = math->Curve();
-  spot.curveVersion = spot.curve ? spot.curve->Version() : 0;
   spot.toWorld = &transform().LocalToWorld(spot.lineStamp);
   spot.tangents = math->computeTangents;
   ApplyAt(spot, *math);
 }
 
 void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
-  Forget();
   if (attached_.empty()) return;
   if (!spot.tangents) {
     if (!warnedNoTangents_) {
@@ -125,17 +136,11 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
     }
     return;
   }
-  appliedDistance_ = spot.distance;
-  appliedCurve_ = spot.curve ? spot.curve->Id() : ObjectId{};
-  appliedCurveVersion_ = spot.curveVersion;
-  appliedLineStamp_ = spot.lineStamp;
-  appliedOffset_ = offsetAngle;
-  appliedUpSpace_ = upSpace;
   // The curve and this object share one transform (the cursors and the math sit on the same object).
   const Mat4& toWorld = *spot.toWorld;
   const Vec3 travel = math.TravelAt(spot.distance, toWorld);
   Vec3 normal{0, 0, 1};
-  if (upSpace == ECursorUpSpace::Local) {
+  if (upSpace_ == ECursorUpSpace::Local) {
     if (normalStamp_ != spot.lineStamp) {
       normalCached_ = toWorld.MultiplyVector({0, 0, 1}).Normalized();
       normalStamp_ = spot.lineStamp;
@@ -151,9 +156,8 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
   const Quat rotation = flat ? PlanarFrameRotation(travel, flatFrameCached_)
                              : FrameRotation(math.TangentAt(spot.distance, toWorld), normal, offsetCached_);
   BeginWrites();
-  for (const Ref<GameObject>& ref : attached_) {
-    GameObject* go = ref.Get();
-    const Transform* p = go->transform.parent();
+  for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
+    const Transform* p = (*t)->parent();
     uint64_t parentStamp = 0;
     Quat local = rotation;
     if (p) {
@@ -161,33 +165,9 @@ void RotateCursor::ApplyAt(const Spot& spot, const CurveMath& math) {
       const Quat& parentRotation = p->Rotation(parentStamp);
       if (!IsExactly(parentRotation, Quat::Identity())) local = (parentRotation.Inverse() * rotation).Normalized();
     }
-    go->transform.SetLocalRotation(local);
-    Wrote(parentStamp);
+    (*t)->SetLocalRotation(local);
   }
   EndWrites();
-}
-
-bool RotateCursor::IsApplied() const {
-  if (attached_.empty()) return true;  // Apply would do nothing
-  if (!gameObject()) return false;
-  const TranslateCursor* translate = Translate();
-  const CurveMath* math = translate ? translate->Math() : nullptr;
-  if (!math) return false;
-  Spot spot;
-  spot.distance = translate->Distance();
-  spot.curve = math->Curve();
-  spot.curveVersion = spot.curve ? spot.curve->Version() : 0;
-  spot.lineStamp = transform().WorldStamp();
-  spot.tangents = math->computeTangents;
-  return IsAppliedAt(spot);
-}
-
-bool RotateCursor::IsAppliedAt(const Spot& spot) const {
-  if (attached_.empty()) return true;
-  return spot.tangents && spot.distance == appliedDistance_ &&
-         (spot.curve ? spot.curve->Id() : ObjectId{}) == appliedCurve_ && spot.curveVersion == appliedCurveVersion_ &&
-         spot.lineStamp == appliedLineStamp_ && upSpace == appliedUpSpace_ && offsetAngle == appliedOffset_ &&
-         StillWritten(true);
 }
 
 }  // namespace vn

@@ -31,27 +31,26 @@ enum class ECursorUpSpace { Local, World };
 class RotateCursor : public SplineCursor {
   VN_COMPONENT(RotateCursor, vn::SplineCursor)
 
-  Vec3 offsetAngle;
-  ECursorUpSpace upSpace = ECursorUpSpace::Local;
+  /// Euler degrees turning the frame about its own axes.
+  const Vec3& OffsetAngle() const { return offsetAngle_; }
+  void SetOffsetAngle(Vec3 degrees);
+  ECursorUpSpace UpSpace() const { return upSpace_; }
+  void SetUpSpace(ECursorUpSpace space);
 
   /// Orients the attached objects now.
   void Apply();
-  /// Whether Apply would write nothing new (nothing it reads from has changed since it last ran).
-  bool IsApplied() const;
   TranslateCursor* Translate() const;
 
   /// Where the translate cursor stands, worked out once for all its rotate cursors.
   struct Spot {
     float distance = 0;
     const SplineCurve* curve = nullptr;
-    uint32_t curveVersion = 0;
     uint64_t lineStamp = 0;           ///< our object's WorldStamp()
     const Mat4* toWorld = nullptr;    ///< our object's LocalToWorld(), current for lineStamp
     bool tangents = false;            ///< the CurveMath's computeTangents
   };
-  /// Apply and IsApplied for the translate cursor on our object standing at `spot`, with its CurveMath.
+  /// Apply for the translate cursor on our object standing at `spot`, with its CurveMath.
   void ApplyAt(const Spot& spot, const CurveMath& math);
-  bool IsAppliedAt(const Spot& spot) const;
 
   /// The world rotation for unit tangent `tangent`, plane normal `normal` and the offset (pure).
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Vec3 offsetDegrees);
@@ -60,6 +59,8 @@ class RotateCursor : public SplineCursor {
 
  private:
   void Refresh() override { Apply(); }
+  /// Placed again with the translate cursor, which orients us.
+  void WatchedChanged() override;
   static Quat FrameRotation(Vec3 tangent, Vec3 normal, Quat offset);
   /// FrameRotation for a tangent in the XY plane (any length but zero) and the normal +z, where
   /// `flatFrame` is the frame of the tangent +x with the offset applied.
@@ -67,6 +68,8 @@ class RotateCursor : public SplineCursor {
   /// Works out Quat::Euler(offsetAngle) and the flat frame again when the angle has changed.
   void CacheOffset();
 
+  Vec3 offsetAngle_;
+  ECursorUpSpace upSpace_ = ECursorUpSpace::Local;
   bool warnedNoTangents_ = false;
   mutable TranslateCursor* translate_ = nullptr;
   mutable const GameObject* translateOwner_ = nullptr;
@@ -77,13 +80,6 @@ class RotateCursor : public SplineCursor {
   bool hasOffsetCached_ = false;
   Vec3 normalCached_;  // the plane normal of the local up space for the line at normalStamp_
   uint64_t normalStamp_ = 0;
-  // What the last Apply came from.
-  float appliedDistance_ = 0;
-  ObjectId appliedCurve_;
-  uint32_t appliedCurveVersion_ = 0;
-  uint64_t appliedLineStamp_ = 0;
-  Vec3 appliedOffset_;
-  ECursorUpSpace appliedUpSpace_ = ECursorUpSpace::Local;
 };
 
 void to_json(nlohmann::json& j, const ECursorUpSpace& space);

@@ -4,17 +4,23 @@
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object.h"
+#include "platform/scene/transform.h"
 
 namespace vn {
 
 class GameObject;
 
-/// What the two cursor kinds share: the objects they move and a note of each as last written (its local
-/// version and its parent's stamp), so that a frame in which nothing changed costs a few integer compares.
+/// What the two cursor kinds share: the objects they move, and watching those and the line, so that a
+/// cursor places again only when something its placement reads from has changed (the line's transform or
+/// one above it, the curve, the line's components, an attached object written by someone else).
 ///
 /// Prefab field: "attached" (object paths).
-class SplineCursor : public Behaviour {
+class SplineCursor : public Behaviour, private TransformWatcher {
   VN_ABSTRACT_COMPONENT(SplineCursor, vn::Behaviour)
+
+  SplineCursor() = default;
+  SplineCursor(const SplineCursor& other) : Behaviour(other), attached_(other.attached_) {}
+  ~SplineCursor() override;
 
   /// Follows the cursor from now on (placed at once); attaching twice is harmless.
   void Attach(GameObject* object);
@@ -23,39 +29,39 @@ class SplineCursor : public Behaviour {
   void DetachAll();
   const std::vector<Ref<GameObject>>& Attached() const { return attached_; }
 
+  void OnEnable() override { WatchedChanged(); }
+
  protected:
   /// Writes the attached objects where the cursor stands now.
   virtual void Refresh() = 0;
+  /// Something the placement reads from changed, not by this cursor's own writes.
+  virtual void WatchedChanged() = 0;
 
-  /// Drops destroyed objects and starts a new set of notes; then one Wrote per attached object, in order.
+  /// Drops destroyed objects, watches our object and every attached one, and holds back what our own
+  /// writes to the attached objects would tell us until EndWrites.
   void BeginWrites();
-  void Wrote(uint64_t parentStamp) { notes_.objects.push_back({0, parentStamp}); }
-  /// Takes the local versions once every write of the placement (both cursor kinds) is done.
-  void EndWrites();
-  void Forget() { notes_.valid = false; }
-  /// Whether every attached object still holds what was written, its parent unchanged: the parent's
-  /// RotationStamp when `rotationOnly`, else its WorldStamp.
-  bool StillWritten(bool rotationOnly) const;
+  void EndWrites() { writing_ = false; }
+  /// The transforms of the attached objects, in order, between BeginWrites and EndWrites: every one alive
+  /// (a watched transform tells us when it goes), so writes need no handle lookups.
+  Transform* const* AttachedBegin() const { return watched_.empty() ? nullptr : watched_.data() + 1; }
+  Transform* const* AttachedEnd() const { return watched_.empty() ? nullptr : watched_.data() + watched_.size(); }
+  static void HoldWrites(SplineCursor& cursor, bool on) { cursor.writing_ = on; }
+  /// What the attached transforms know us as: a write passing it is not told back to us.
+  const TransformWatcher* Watcher() const { return this; }
 
   std::vector<Ref<GameObject>> attached_;
 
  private:
-  struct Written {
-    uint32_t localVersion;
-    uint64_t parentStamp;
-  };
-  // A copy (another object) starts without notes.
-  struct Notes {
-    std::vector<Written> objects;
-    bool valid = false;
-    Notes() = default;
-    Notes(const Notes&) {}
-    Notes& operator=(const Notes&) {
-      valid = false;
-      return *this;
-    }
-  };
-  Notes notes_;
+  void TransformChanged(const Transform& changed) override;
+  void TransformGone(const Transform& gone) override;
+  /// Watches exactly our object's transform and those of the attached objects.
+  void SyncWatches();
+  void UnwatchAll();
+
+  // What is watched now: a copy (another object) starts watching nothing.
+  std::vector<Transform*> watched_;
+  bool watchesInSync_ = false;  // watched_ is our transform and the attached ones', all alive
+  bool writing_ = false;
 };
 
 }  // namespace vn

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/game_object.h"
 #include "platform/spline/spline_shapes.h"
 
 namespace vn {
@@ -24,6 +25,11 @@ void from_json(const nlohmann::json& j, ESplineShape& shape) {
     }
   throw std::invalid_argument("unknown shape '" + text +
                               "': use circle, ellipse, square, triangle, rhombus, line or custom");
+}
+
+void SplineCurve::Changed() {
+  dirty_ = true;
+  if (GameObject* go = gameObject()) go->transform.TellWatchers();
 }
 
 void SplineCurve::Reflect(FieldTable<SplineCurve>& f) {

@@ -52,7 +52,8 @@ class SplineCurve : public Component {
   const std::vector<SplinePoint>& Points() const { return points_; }
 
  private:
-  void Changed() { dirty_ = true; }
+  /// Rebuilt on next use; what watches our object is told.
+  void Changed();
   void Build() const;
   bool CheckSize(const char* name, float value) const;
 

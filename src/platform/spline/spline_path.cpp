@@ -84,7 +84,8 @@ void SplinePath::Locate(float distance, int& segment, float& t) const {
 }
 
 void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
-  float d = WrapDistance(distance);
+  // Already on the curve (nearly always): what WrapDistance gives back unchanged.
+  const float d = distance >= 0 && distance < table_.back() ? distance : WrapDistance(distance);
   // Last table entry at or below d; a run of equal entries (a segment of zero length) is skipped over.
   // The entries grow about evenly, so a guess from the ratio is right or next to it on most curves.
   const int samples = static_cast<int>(table_.size()) - 1;

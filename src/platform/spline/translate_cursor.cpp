@@ -20,7 +20,11 @@ VN_DEFINE_COMPONENT(TranslateCursor)
 
 void TranslateCursor::FindSiblings() const {
   const GameObject* self = gameObject();
-  if (siblingsOwner_ == self && self && siblingsStamp_ == self->ComponentsStamp()) return;
+  if (siblingsOwner_ != self || !self || siblingsStamp_ != self->ComponentsStamp()) LookUpSiblings();
+}
+
+void TranslateCursor::LookUpSiblings() const {
+  const GameObject* self = gameObject();
   math_ = nullptr;
   rotates_.clear();
   siblingsOwner_ = self;
@@ -76,7 +80,6 @@ void TranslateCursor::SetDistanceRatio(float ratio) {
 }
 
 void TranslateCursor::Place() {
-  Forget();
   GameObject* self = gameObject();
   if (!self) return;
   CurveMath* m = Math();
@@ -89,27 +92,30 @@ void TranslateCursor::Place() {
   }
   ResolveRatio();
   const SplineCurve* curve = m->Curve();
-  placedCurve_ = curve ? curve->Id() : ObjectId{};
-  placedCurveVersion_ = curve ? curve->Version() : 0;
+  const SplinePath* path = curve ? &curve->Path() : nullptr;
   BeginWrites();
-  // The line's stamp from before the writes: placing the line itself (or what is above it) shows as a
-  // change next frame, and is placed again from where the line went.
-  const Mat4& toWorld = self->transform.LocalToWorld(placedLineStamp_);
-  if (!attached_.empty()) {
-    const Vec3 position = m->PositionAt(distance_, toWorld);
-    for (const Ref<GameObject>& ref : attached_) {
-      GameObject* go = ref.Get();
-      const Transform* p = go->transform.parent();
-      uint64_t parentStamp = 0;
-      go->transform.SetLocalPosition(p ? p->WorldToLocal(parentStamp).MultiplyPoint(position) : position);
-      Wrote(parentStamp);
+  for (RotateCursor* rotate : rotates_) HoldWrites(*rotate, true);  // moving a picture's holder turns nothing
+  // Written objects that are the line or above it tell the line's watchers: placed again from where it went.
+  uint64_t stamp = 0;
+  const Mat4& toWorld = self->transform.LocalToWorld(stamp);
+  if (AttachedBegin() != AttachedEnd()) {
+    // Lines and the groups beats sit in mostly only translate: adding and taking away their offsets is
+    // what the matrices would do.
+    const Vec3 local = path ? path->PositionAt(distance_) : Vec3{};
+    const Vec3 position = self->transform.WorldIsTranslation() ? local + self->transform.WorldTranslation()
+                                                                : toWorld.MultiplyPoint(local);
+    for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
+      const Transform* p = (*t)->parent();
+      const Vec3 inParent = !p                          ? position
+                            : p->WorldIsTranslation() ? position - p->WorldTranslation()
+                                                      : p->WorldToLocal(stamp).MultiplyPoint(position);
+      (*t)->SetLocalPosition(inParent, Watcher());
     }
   }
   if (!rotates_.empty()) {
     RotateCursor::Spot spot;
     spot.distance = Distance();
     spot.curve = curve;
-    spot.curveVersion = placedCurveVersion_;
     spot.tangents = m->computeTangents;
     for (RotateCursor* rotate : rotates_) {
       if (rotate->Translate() != this) {
@@ -121,37 +127,8 @@ void TranslateCursor::Place() {
       rotate->ApplyAt(spot, *m);
     }
   }
+  for (RotateCursor* rotate : rotates_) HoldWrites(*rotate, false);
   EndWrites();
-}
-
-bool TranslateCursor::IsPlaced() const {
-  if (distanceRatio_ >= 0) return false;
-  FindSiblings();
-  if (attached_.empty() &&
-      std::all_of(rotates_.begin(), rotates_.end(), [](const RotateCursor* r) { return r->Attached().empty(); }))
-    return true;  // nothing to place
-  const GameObject* self = gameObject();
-  const CurveMath* m = self ? math_ : nullptr;
-  if (!m || !StillWritten(false)) return false;
-  const SplineCurve* curve = m->Curve();
-  const uint32_t version = curve ? curve->Version() : 0;
-  if ((curve ? curve->Id() : ObjectId{}) != placedCurve_ || version != placedCurveVersion_) return false;
-  const uint64_t lineStamp = self->transform.WorldStamp();
-  if (lineStamp != placedLineStamp_) return false;
-  if (rotates_.empty()) return true;
-  RotateCursor::Spot spot;
-  spot.distance = distance_;
-  spot.curve = curve;
-  spot.curveVersion = version;
-  spot.lineStamp = lineStamp;
-  spot.tangents = m->computeTangents;
-  for (const RotateCursor* rotate : rotates_)
-    if (!(rotate->Translate() == this ? rotate->IsAppliedAt(spot) : rotate->IsApplied())) return false;
-  return true;
-}
-
-void TranslateCursor::LateUpdate() {
-  if (!IsPlaced()) Place();
 }
 
 }  // namespace vn

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <vector>
 
 #include "platform/spline/spline_cursor.h"
@@ -10,9 +9,9 @@ class CurveMath;
 class RotateCursor;
 
 /// A point on the curve of its object, held as a distance along it (local curve units), that places the
-/// attached objects there: each time the distance is set, and in LateUpdate when what the placement comes
-/// from has changed since (the curve, the line's transform, an attached object written by someone else),
-/// so they follow a line that moves or spins. Rotate cursors on the same object are brought along then.
+/// attached objects there: each time the distance is set, and in LateUpdate after what the placement comes
+/// from has changed (the curve, the line's transform, an attached object written by someone else), so
+/// they follow a line that moves or spins. Rotate cursors on the same object are brought along then.
 /// Needs a CurveMath (and SplineCurve) on its object.
 ///
 /// Prefab fields: "distance" (float), "distanceRatio" (0..1; when given it is turned into a distance once
@@ -32,17 +31,17 @@ class TranslateCursor : public SplineCursor {
   void Place();
   CurveMath* Math() const;
 
-  void LateUpdate() override;
+  void OnLateUpdateRequest() override { Place(); }
 
  private:
   void Refresh() override { Place(); }
+  void WatchedChanged() override { RequestLateUpdate(); }
   void ResolveRatio();
   /// The authored ratio not yet turned into a distance, measured on the curve there is now.
   float RatioAsDistance() const;
   /// Looks up the CurveMath and the rotate cursors on our object again if its components have changed.
   void FindSiblings() const;
-  /// Whether Place would write nothing new.
-  bool IsPlaced() const;
+  [[gnu::noinline]] void LookUpSiblings() const;
 
   float distance_ = 0;
   float distanceRatio_ = -1;  // authored ratio not yet turned into a distance; < 0: none
@@ -53,10 +52,6 @@ class TranslateCursor : public SplineCursor {
   mutable std::vector<RotateCursor*> rotates_;
   mutable const GameObject* siblingsOwner_ = nullptr;
   mutable uint64_t siblingsStamp_ = 0;
-  // What the last placement came from.
-  ObjectId placedCurve_;
-  uint32_t placedCurveVersion_ = 0;
-  uint64_t placedLineStamp_ = 0;
 };
 
 }  // namespace vn

@@ -16,30 +16,35 @@ FrameLoop::~FrameLoop() {
 
 int FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
+  hooks_[static_cast<size_t>(phase)].push_back(std::make_unique<Hook>(Hook{id, std::move(hook), false}));
   return id;
 }
 
 void FrameLoop::RemoveHook(int id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }), hooks_.end());
+  for (auto& list : hooks_)
+    for (auto& h : list)
+      if (h->id == id) h->removed = hooksRemoved_ = true;
+  if (runningHooks_ == 0) EraseRemovedHooks();
+}
+
+void FrameLoop::EraseRemovedHooks() {
+  if (!hooksRemoved_) return;
+  hooksRemoved_ = false;
+  for (auto& list : hooks_)
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
 }
 
 void FrameLoop::RunHooks(Phase phase) {
-  // Hooks are kept in the order of their ids; walking by id rather than by position, a hook that removes
-  // itself (or another) does not make the one after it miss this frame, and hooks added meanwhile still run.
-  int lastId = 0;
-  for (;;) {
-    const Hook* next = nullptr;
-    for (const Hook& h : hooks_)
-      if (h.id > lastId && h.phase == phase) {
-        next = &h;
-        break;
-      }
-    if (!next) return;
-    lastId = next->id;
-    const std::shared_ptr<const std::function<void()>> fn = next->fn;  // a hook may remove itself
-    Dispatch(nullptr, "frame hook", *fn);
+  // Each phase keeps its hooks in the order they were added. A hook removed meanwhile is only marked (and
+  // skipped) until the pass is over, so none after it misses this frame; hooks added meanwhile still run.
+  const auto& list = hooks_[static_cast<size_t>(phase)];
+  if (list.empty()) return;
+  ++runningHooks_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Hook* h = list[i].get();  // stays put if the list grows
+    if (!h->removed) Dispatch(nullptr, "frame hook", h->fn);
   }
+  if (--runningHooks_ == 0) EraseRemovedHooks();
 }
 
 void FrameLoop::SyncRoutineClock() {
@@ -53,6 +58,7 @@ void FrameLoop::Advance(double seconds) {
   double unscaled = std::min<double>(seconds, time_.maximumDeltaTime);
   double scaled = unscaled * time_.timeScale;
   ++time_.frameCount;
+  scene_.BindToThisThread();  // this frame's game code resolves its one-of-a-kind objects in our game
   time_.unscaledDeltaTime = static_cast<float>(unscaled);
   time_.unscaledTime += unscaled;
 

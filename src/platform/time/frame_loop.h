@@ -51,19 +51,21 @@ class FrameLoop {
 
  private:
   void RunHooks(Phase phase);
+  void EraseRemovedHooks();
   void SyncRoutineClock();
 
   struct Hook {
     int id;
-    Phase phase;
-    // Shared, so that a pass holds on to a hook that removes itself without copying the function.
-    std::shared_ptr<const std::function<void()>> fn;
+    std::function<void()> fn;
+    bool removed;
   };
   Scene& scene_;
   TimeState time_;
   double fixedAccumulator_ = 0;
   MainThreadQueue mainThread_;
-  std::vector<Hook> hooks_;
+  std::vector<std::unique_ptr<Hook>> hooks_[static_cast<size_t>(Phase::Count)];
+  int runningHooks_ = 0;
+  bool hooksRemoved_ = false;  // some hook is marked removed and still listed
   int nextHookId_ = 1;
 };
 

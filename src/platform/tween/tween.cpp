@@ -18,7 +18,7 @@ Tween& Tween::SetEase(Ease ease) {
   auto* e = TweenEngine::Resolve(*this, engine);
   if (e) {
     e->ease = ease;
-    e->curve.reset();
+    e->useCurve = false;
   }
   return *this;
 }
@@ -26,7 +26,13 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetEase(const AnimationCurve& curve) {
   TweenEngine* engine = nullptr;
   auto* e = TweenEngine::Resolve(*this, engine);
-  if (e) e->curve = std::make_unique<AnimationCurve>(curve);
+  if (e) {
+    if (e->curve)
+      *e->curve = curve;  // into the slot's storage
+    else
+      e->curve = std::make_unique<AnimationCurve>(curve);
+    e->useCurve = true;
+  }
   return *this;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace vn {
 
@@ -7,6 +8,10 @@ namespace vn {
 class TweenDriver {
  public:
   virtual ~TweenDriver() = default;
+  /// A driver comes and goes with each tween: its memory is recycled (per thread, by size), so a game that
+  /// makes tweens every step allocates nothing once its tweens reach their usual number.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
   /// When the tween starts, after its delay: read the start value.
   virtual void Begin() {}
   /// Writes the value for eased progress `eased` (0 start, 1 end; eases may overshoot) of the current cycle.

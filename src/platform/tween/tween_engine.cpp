@@ -25,7 +25,53 @@ uint64_t NextSerial() {
 
 uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
+// Freed drivers by size class, kept for the next tweens of this thread.
+constexpr std::size_t DRIVER_BLOCKS[] = {64, 128, 256};
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct DriverPool {
+  FreeBlock* lists[3] = {};
+  bool gone = false;  // the thread is ending: blocks go straight back
+  ~DriverPool() {
+    gone = true;
+    for (FreeBlock*& list : lists)
+      while (FreeBlock* b = list) {
+        list = b->next;
+        ::operator delete(b);
+      }
+  }
+};
+thread_local DriverPool driverPool;
+
+int DriverClass(std::size_t size) {
+  for (int c = 0; c < 3; ++c)
+    if (size <= DRIVER_BLOCKS[c]) return c;
+  return -1;
+}
+
 }  // namespace
+
+void* TweenDriver::operator new(std::size_t size) {
+  const int c = DriverClass(size);
+  if (c < 0) return ::operator new(size);
+  if (FreeBlock* b = driverPool.lists[c]) {
+    driverPool.lists[c] = b->next;
+    return b;
+  }
+  return ::operator new(DRIVER_BLOCKS[c]);
+}
+
+void TweenDriver::operator delete(void* p, std::size_t size) {
+  const int c = DriverClass(size);
+  if (c < 0 || driverPool.gone) {
+    ::operator delete(p);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = driverPool.lists[c];
+  driverPool.lists[c] = b;
+}
 
 TweenEngine::TweenEngine(FrameLoop& loop) : loop_(loop), self_(std::make_shared<TweenEngine*>(this)) {
   loop_.scene().tweens_ = this;
@@ -179,7 +225,7 @@ void TweenEngine::Step(Entry& e, float seconds) {
 void TweenEngine::ApplyAt(Entry& e, bool finishing) {
   float t = e.duration > 0 ? Clamp01(e.position / e.duration) : 1.0f;
   if (e.loopType == LoopType::Yoyo && (e.cycle & 1)) t = 1 - t;
-  const float eased = e.curve ? e.curve->Evaluate(t) : Evaluate(e.ease, t);
+  const float eased = e.useCurve ? e.curve->Evaluate(t) : Evaluate(e.ease, t);
   const Object* who = Who(e);
   if (!Dispatch(who, "tween setter", [&] { e.driver->Apply(eased); })) {
     KillEntry(e);
@@ -220,6 +266,7 @@ void TweenEngine::CompleteEntry(Entry& e) {
 void TweenEngine::KillEntry(Entry& e) {
   if (e.dead) return;
   e.dead = true;
+  anyDead_ = true;
   e.playing = false;
   const Object* who = Who(e);  // still resolvable: targets are dropped before they are freed
   Release(e.target);
@@ -232,13 +279,29 @@ void TweenEngine::KillEntry(Entry& e) {
 void TweenEngine::SetOwner(ObjectId& slot, const Object* object) {
   Release(slot);
   slot = object ? object->Id() : ObjectId{};
-  if (!slot.IsNull()) ++ownerCounts_[Key(slot)];
+  if (slot.IsNull()) return;
+  const uint64_t key = Key(slot);
+  auto it = std::lower_bound(ownerCounts_.begin(), ownerCounts_.end(), key,
+                             [](const auto& entry, uint64_t k) { return entry.first < k; });
+  if (it != ownerCounts_.end() && it->first == key)
+    ++it->second;
+  else
+    ownerCounts_.insert(it, {key, 1});
+}
+
+bool TweenEngine::IsOwner(ObjectId id) const {
+  const uint64_t key = Key(id);
+  auto it = std::lower_bound(ownerCounts_.begin(), ownerCounts_.end(), key,
+                             [](const auto& entry, uint64_t k) { return entry.first < k; });
+  return it != ownerCounts_.end() && it->first == key;
 }
 
 void TweenEngine::Release(ObjectId id) {
   if (id.IsNull()) return;
-  auto it = ownerCounts_.find(Key(id));
-  if (it != ownerCounts_.end() && --it->second <= 0) ownerCounts_.erase(it);
+  const uint64_t key = Key(id);
+  auto it = std::lower_bound(ownerCounts_.begin(), ownerCounts_.end(), key,
+                             [](const auto& entry, uint64_t k) { return entry.first < k; });
+  if (it != ownerCounts_.end() && it->first == key && --it->second <= 0) ownerCounts_.erase(it);
 }
 
 template <class Pred>
@@ -263,7 +326,7 @@ int TweenEngine::KillWhere(Pred pred, bool complete) {
 int TweenEngine::Kill(const Object* object, bool complete) {
   if (!object) return 0;
   const ObjectId id = object->Id();
-  if (!ownerCounts_.count(Key(id))) return 0;
+  if (!IsOwner(id)) return 0;
   return KillWhere([id](const Entry& e) { return e.target == id || e.tag == id; }, complete);
 }
 
@@ -272,7 +335,7 @@ int TweenEngine::KillAll(bool complete) {
 }
 
 void TweenEngine::OnObjectDestroyed(const Object& object) {
-  if (!ownerCounts_.count(Key(object.Id()))) return;  // the common case: nothing tweens this object
+  if (!IsOwner(object.Id())) return;  // the common case: nothing tweens this object
   const ObjectId id = object.Id();
   KillWhere([id](const Entry& e) { return e.target == id || e.tag == id; }, false);
 }
@@ -285,9 +348,12 @@ size_t TweenEngine::ActiveCount() const {
 }
 
 void TweenEngine::Compact() {
-  if (passDepth_ > 0) return;
+  if (passDepth_ > 0 || !anyDead_) return;
+  anyDead_ = false;
   // Dead entries are freed only here, outside every callback, so a running callback never loses its function.
+  // Taken out while in use and kept for its capacity.
   std::vector<Entry> doomed;
+  doomed.swap(doomed_);
   size_t w = 0;
   for (size_t r = 0; r < order_.size(); ++r) {
     uint32_t index = order_[r];
@@ -298,10 +364,13 @@ void TweenEngine::Compact() {
     }
     doomed.push_back(std::move(e));
     e = Entry{};
+    e.curve = std::move(doomed.back().curve);  // its keys' storage serves the slot's next curve
     free_.push_back(index);
   }
   order_.resize(w);
-  // `doomed` goes out of scope last: captured state is released after the lists are consistent.
+  // Captured state is released after the lists are consistent.
+  doomed.clear();
+  if (doomed_.capacity() < doomed.capacity()) doomed_.swap(doomed);
 }
 
 }  // namespace vn

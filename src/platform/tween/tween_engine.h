@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -57,7 +57,8 @@ class TweenEngine {
   struct Entry {
     uint64_t serial = 0;  // 0: free slot
     std::unique_ptr<TweenDriver> driver;
-    std::unique_ptr<AnimationCurve> curve;
+    std::unique_ptr<AnimationCurve> curve;  // kept with the slot for its storage; read when useCurve
+    bool useCurve = false;
     std::function<void()> onUpdate, onComplete, onKill;
     ObjectId target, tag;
     float duration = 0;
@@ -91,6 +92,7 @@ class TweenEngine {
   const Object* Who(const Entry& e) const;
   void SetOwner(ObjectId& slot, const Object* object);
   void Release(ObjectId id);
+  bool IsOwner(ObjectId id) const;
   void OnObjectDestroyed(const Object& object);
   template <class Pred>
   int KillWhere(Pred pred, bool complete);
@@ -100,11 +102,13 @@ class TweenEngine {
   std::vector<std::unique_ptr<Entry>> slots_;  // stable addresses: callbacks may create tweens
   std::vector<uint32_t> order_;                // live and not yet compacted, in creation order
   std::vector<uint32_t> free_;
-  std::unordered_map<uint64_t, int> ownerCounts_;  // tweens naming each object as target or tag
+  std::vector<std::pair<uint64_t, int>> ownerCounts_;  // tweens naming each object as target or tag, by key
+  std::vector<Entry> doomed_;                          // Compact's, kept for its capacity
   std::mt19937 random_{0x5eedu};
   int hookId_ = 0;
   int destroyListenerId_ = 0;
   int passDepth_ = 0;
+  bool anyDead_ = false;  // an entry died since the last Compact
   // Handles hold it weakly, so one that outlives its engine finds nothing instead of a freed engine.
   std::shared_ptr<TweenEngine*> self_;
 };

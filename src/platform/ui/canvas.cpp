@@ -5,6 +5,7 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/scene/field_table.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/component_cast.h"
@@ -24,16 +25,8 @@ void Canvas::Reflect(FieldTable<Canvas>& f) {
 }
 VN_DEFINE_COMPONENT(Canvas)
 
-namespace {
-std::vector<Canvas*>& EnabledList() {
-  static std::vector<Canvas*> list;
-  return list;
-}
-}  // namespace
-
 Canvas::~Canvas() {
-  std::erase(EnabledList(), this);
-  ICanvasLayer::Unregister(this);
+  if (registeredIn_) ICanvasLayer::Unregister(this, *registeredIn_);
 }
 
 void Canvas::Awake() {
@@ -41,21 +34,23 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  auto& list = EnabledList();
-  std::erase(list, this);
-  list.push_back(this);
-  ICanvasLayer::Register(this);
+  // Drawn by, and raycast in, its own game only.
+  Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+  if (registeredIn_) ICanvasLayer::Unregister(this, *registeredIn_);
+  registeredIn_ = scene;
+  if (scene) ICanvasLayer::Register(this, *scene);
 }
 
 void Canvas::OnDisable() {
-  std::erase(EnabledList(), this);
-  ICanvasLayer::Unregister(this);
+  if (registeredIn_) ICanvasLayer::Unregister(this, *registeredIn_);
+  registeredIn_ = nullptr;
 }
 
 std::vector<Canvas*> Canvas::EnabledCanvases(const Scene& scene) {
   std::vector<Canvas*> out;
-  for (auto it = EnabledList().rbegin(); it != EnabledList().rend(); ++it)
-    if ((*it)->scene() == &scene) out.push_back(*it);
+  const auto& layers = scene.viewport().canvasLayers;
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+    if (auto* canvas = dynamic_cast<Canvas*>(*it)) out.push_back(canvas);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder > b->sortOrder; });
   return out;
 }

@@ -66,6 +66,7 @@ class Canvas : public Behaviour, public ICanvasLayer {
   void OnDisable() override;
 
  private:
+  Scene* registeredIn_ = nullptr;  // the game whose viewport lists us (a copy starts unlisted)
   struct Item {
     enum class Kind : uint8_t { Graphic, PushClip, PopClip } kind;
     Graphic* graphic = nullptr;  // checked against `id` before use: the graphic may be gone since the layout

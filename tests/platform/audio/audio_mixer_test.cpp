@@ -264,3 +264,46 @@ TEST(AudioMixer, APrefetchedSongIsDecodedBeforeItPlaysAndLetGoWithThePrefetch) {
   ahead.Clear();
   EXPECT_TRUE(held.expired()) << "let go once nothing plays it";
 }
+
+// The headless output only counts silence: a mixer that skips what it can must stay sample for sample with
+// one that renders every block - starts after silence, a master fade with nothing playing, a voice ending.
+TEST(AudioMixer, SkippingSilenceKeepsVoicesInStepWithRendering) {
+  vn::AudioMixer skipping, rendering;
+  auto clip = MakeClip(300, 0.25f, 0.5f);
+  int skipped = 0;
+  auto block = [&](int frames) {
+    std::vector<float> a(static_cast<size_t>(frames) * 2, 0.0f);
+    if (skipping.SkipSilent(frames))
+      ++skipped;
+    else
+      skipping.Render(a.data(), frames);
+    EXPECT_EQ(a, Render(rendering, frames));
+    EXPECT_EQ(skipping.RenderedFrames(), rendering.RenderedFrames());
+  };
+  auto both = [&](auto&& call) {
+    call(skipping);
+    call(rendering);
+    skipping.CommitFrame();
+    rendering.CommitFrame();
+  };
+  block(100);
+  EXPECT_EQ(skipped, 1) << "nothing plays: nothing to mix";
+  vn::AudioVoice a{}, b{};
+  both([&](vn::AudioMixer& m) { (&m == &skipping ? a : b) = m.Play(clip, 1, false, 10); });
+  for (int i = 0; i < 4; ++i) {
+    block(64);
+    EXPECT_EQ(skipping.Position(a), rendering.Position(b));
+  }
+  EXPECT_EQ(skipped, 1) << "a voice plays: every block is mixed";
+  both([](vn::AudioMixer& m) { m.SetMasterVolume(0.5f); });
+  block(100);  // the voice runs out inside this block
+  block(200);  // the master fade goes on with nothing playing
+  EXPECT_FALSE(skipping.IsPlaying(a));
+  const int before = skipped;
+  block(100);
+  EXPECT_EQ(skipped, before + 1) << "silent again once the fade is over";
+  both([&](vn::AudioMixer& m) { (&m == &skipping ? a : b) = m.Play(clip, 1, true, 5); });
+  block(128);
+  EXPECT_EQ(skipping.Position(a), rendering.Position(b));
+  EXPECT_EQ(skipping.Position(a), 133);
+}

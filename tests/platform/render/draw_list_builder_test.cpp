@@ -80,15 +80,15 @@ class RecordingLayer : public vn::ICanvasLayer {
 TEST_F(DrawListBuilderTest, CanvasLayersFollowTheWorldBySortOrderThenOverlays) {
   std::vector<std::string> log;
   RecordingLayer top(log, "top", 10), bottom(log, "bottom", 0);
-  vn::ICanvasLayer::Register(&top);
-  vn::ICanvasLayer::Register(&bottom);
-  vn::ICanvasLayer::Register(&top);  // twice is harmless
+  vn::ICanvasLayer::Register(&top, scene);
+  vn::ICanvasLayer::Register(&bottom, scene);
+  vn::ICanvasLayer::Register(&top, scene);  // twice is harmless
   builder.AddOverlay([&](vn::DrawList& list, const vn::CanvasContext&) { log.push_back("overlay@" + std::to_string(list.Size())); });
   AddSprite(0.1f, 0);
   AddSprite(0.2f, 0);
   DrawnReds();
-  vn::ICanvasLayer::Unregister(&top);
-  vn::ICanvasLayer::Unregister(&bottom);
+  vn::ICanvasLayer::Unregister(&top, scene);
+  vn::ICanvasLayer::Unregister(&bottom, scene);
   EXPECT_EQ(log, (std::vector<std::string>{"bottom@2 540", "top@3 540", "overlay@4"}));
 }
 

@@ -112,6 +112,16 @@ TEST_F(EffectsTest, TrailKeepsOnlyTheLastSecondsAndRestartsWhenReenabled) {
   trail->SetEnabled(false);
   trail->SetEnabled(true);
   EXPECT_EQ(trail->PointCount(), 0u);
+  // Points stay oldest first however often they aged out and the store grew meanwhile.
+  for (int i = 0; i < 60; ++i) {
+    if (i == 20) trail->time = 10;
+    go->transform.SetLocalPosition({0.1f * i, 0, 0});
+    trail->Record(1 + i * 0.01);
+  }
+  vn::DrawList list;
+  trail->AppendDraw(list);
+  ASSERT_EQ(list.points.size(), 51u);
+  for (size_t i = 0; i < list.points.size(); ++i) EXPECT_FLOAT_EQ(list.points[i].x, 0.1f * static_cast<float>(i + 9));
 }
 
 TEST_F(EffectsTest, LinePositionCountGrowsWithTheLastPointAndIgnoresBadIndices) {

@@ -83,6 +83,17 @@ class Stepper : public vn::Behaviour {
 void Stepper::Reflect(vn::FieldTable<Stepper>&) {}
 VN_DEFINE_COMPONENT(Stepper)
 
+// No Update of its own: only the calls it asks for.
+class Asker : public vn::Behaviour {
+  VN_COMPONENT(Asker, vn::Behaviour)
+  std::string label;
+  void OnUpdateRequest() override {
+    if (gEvents) gEvents->push_back(label + "!");
+  }
+};
+void Asker::Reflect(vn::FieldTable<Asker>&) {}
+VN_DEFINE_COMPONENT(Asker)
+
 // Runs a hook from OnDestroy.
 class DestroyHook : public vn::Behaviour {
   VN_COMPONENT(DestroyHook, vn::Behaviour)
@@ -228,6 +239,54 @@ TEST_F(SceneTest, APassCallsInEnableOrderAndChangesDuringItCountFromTheNextBehav
   d->hook = [&] { scene.DestroyImmediate(other); };
   Frame();
   EXPECT_EQ(events, (std::vector<std::string>{"d", "a", "b"})) << "an object destroyed during the pass is not called";
+}
+
+// Work done only after a change asks for one call: it comes once, at the behaviour's place among the pass's
+// other calls, or in the next frame once that place has passed; a behaviour disabled meanwhile gets none.
+TEST_F(SceneTest, AskedForCallsComeOnceAtTheirPlaceInThePass) {
+  vn::GameObject* o = scene.CreateObject("o");
+  auto stepper = [&](const char* label) {
+    auto* s = o->AddComponent<Stepper>();
+    s->label = label;
+    return s;
+  };
+  auto asker = [&](const char* label) {
+    auto* s = o->AddComponent<Asker>();
+    s->label = label;
+    return s;
+  };
+  stepper("a");
+  Asker* x = asker("x");
+  Stepper* b = stepper("b");
+  Asker* y = asker("y");
+  Frame();
+  events.clear();
+  y->RequestUpdate();
+  x->RequestUpdate();
+  x->RequestUpdate();  // twice: still one call
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "x!", "b", "y!"}));
+  events.clear();
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "b"})) << "no call without a new request";
+  events.clear();
+  b->hook = [&] {
+    x->RequestUpdate();  // its place has passed: next frame
+    y->RequestUpdate();  // still ahead: this frame
+    b->hook = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "b", "y!"}));
+  events.clear();
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "x!", "b"}));
+  events.clear();
+  x->RequestUpdate();
+  x->SetEnabled(false);
+  Frame();
+  x->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "b", "a", "b"})) << "a request dies with the disable";
 }
 
 TEST_F(SceneTest, ReparentKeepsWorldOrLocalValues) {

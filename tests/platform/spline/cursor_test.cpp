@@ -139,7 +139,7 @@ TEST_F(CursorTest, BadDistancesAreRefused) {
 
 TEST_F(CursorTest, RotateCursorTurnsThePictureAlongTheTravelDirection) {
   auto* rotate = line->AddComponent<vn::RotateCursor>();
-  rotate->offsetAngle = {0, -90, 0};
+  rotate->SetOffsetAngle({0, -90, 0});
   math->computeTangents = true;
   cursor->Attach(beat);
   rotate->Attach(picture);
@@ -181,7 +181,7 @@ TEST(RotateCursorFrame, FlatShortcutMatchesTheGeneralFrame) {
 TEST_F(CursorTest, RotateCursorWaitsForTangents) {
   vn::LogCapture log;
   auto* rotate = line->AddComponent<vn::RotateCursor>();
-  rotate->offsetAngle = {0, -90, 0};
+  rotate->SetOffsetAngle({0, -90, 0});
   cursor->Attach(beat);
   rotate->Attach(picture);
   cursor->SetDistance(PI);
@@ -189,11 +189,11 @@ TEST_F(CursorTest, RotateCursorWaitsForTangents) {
   EXPECT_TRUE(log.Contains("computeTangents"));
 }
 
-// LateUpdate skips cursors whose inputs are all as they were; whatever changed, the objects must end up
-// exactly (bit for bit) where a forced placement puts them.
+// A cursor places again only when told that something it reads from changed; whatever changed, the objects
+// must end up exactly (bit for bit) where a forced placement puts them, and a quiet frame writes nothing.
 TEST_F(CursorTest, LateUpdatePlacesAgainWhateverChangedSince) {
   auto* rotate = line->AddComponent<vn::RotateCursor>();
-  rotate->offsetAngle = {0, -90, 0};
+  rotate->SetOffsetAngle({0, -90, 0});
   math->computeTangents = true;
   cursor->Attach(beat);
   rotate->Attach(picture);
@@ -235,8 +235,8 @@ TEST_F(CursorTest, LateUpdatePlacesAgainWhateverChangedSince) {
        }},
       {"the curve rebuilt", [&] { curve->SetCircle(curve->Length() / (2 * PI) + 1); }},
       {"the distance written as a ratio", [&] { cursor->SetDistanceRatio(std::fmod(cursor->DistanceRatio() + 0.3f, 1.0f)); }},
-      {"the offset angle", [&] { rotate->offsetAngle.z += 10; }, false, true},
-      {"the up space", [&] { rotate->upSpace = vn::ECursorUpSpace::World; }, false, true},
+      {"the offset angle", [&] { rotate->SetOffsetAngle(rotate->OffsetAngle() + vn::Vec3{0, 0, 10}); }, false, true},
+      {"the up space", [&] { rotate->SetUpSpace(vn::ECursorUpSpace::World); }, false, true},
   };
   auto bitsOf = [&] {
     std::string bits(sizeof(Vec3) + sizeof(vn::Quat), '\0');
@@ -265,8 +265,10 @@ TEST_F(CursorTest, LateUpdatePlacesAgainWhateverChangedSince) {
       }
       cursor->Place();
       EXPECT_EQ(bitsOf(), afterFrame) << why;
+      const uint32_t written = beat->transform.LocalVersion() + picture->transform.LocalVersion();
       Frame();
       EXPECT_EQ(bitsOf(), afterFrame) << why << ": and stays";
+      EXPECT_EQ(beat->transform.LocalVersion() + picture->transform.LocalVersion(), written) << why << ": quietly";
     }
   }
 }

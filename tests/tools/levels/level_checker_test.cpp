@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "levels/game_level_data.h"
 #include "levels/level_checker.h"
@@ -39,6 +42,30 @@ TEST(LevelCheckerTest, ShippedLevelsReplayTheirHintPausesToAWin) {
     EXPECT_GE(r["margin"].get<double>(), 0.1);
     EXPECT_LE(r["hintError"].get<double>(), 0.5);
   }
+}
+
+// Two games side by side, each on a thread of its own, check exactly as they do one after another: nothing
+// of one game (its objects, its one-of-a-kind controllers, its physics) reaches into the other.
+TEST(LevelCheckerTest, TwoGamesOnTwoThreadsCheckAsOneAfterAnother) {
+  const GameLevelData& data = GameData();
+  auto checkAll = [&data] {
+    std::vector<std::string> results;
+    LevelChecker checker(data, {});
+    for (int level : {14, 25, 100}) {
+      nlohmann::json r = checker.Check(level);
+      r.erase("seconds");  // how long the check took
+      results.push_back(r.dump());
+    }
+    return results;
+  };
+  const std::vector<std::string> alone = checkAll();
+  std::vector<std::string> first, second;
+  std::thread a([&] { first = checkAll(); });
+  std::thread b([&] { second = checkAll(); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, alone);
+  EXPECT_EQ(second, alone);
 }
 
 struct Fault {
