@@ -88,7 +88,7 @@ void AchievenmentItemController::OnCustomStart(const AchivementRow& row) {
       if (has(player.IdSkinsUnlock(), skin)) {
         ShowClamped();
       } else {
-        ShowDone([this, skin, claim] {
+        ShowDone([skin, claim] {
           vn::Log::Info("Skin ID " + std::to_string(skin));
           claim();
         });
