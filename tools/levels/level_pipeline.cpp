@@ -16,6 +16,7 @@
 #include "levels/level_generator.h"
 #include "levels/level_grower.h"
 #include "levels/level_random.h"
+#include "levels/level_rules.h"
 #include "levels/level_solver.h"
 #include "levels/level_workers.h"
 #include "levels/song_catalog.h"
@@ -280,6 +281,7 @@ int LevelPipeline::Check(const Options& options, std::FILE* out) {
   LevelChecker::Options checkOptions;
   checkOptions.mode = options.mode;
   checkOptions.threshold = options.threshold;
+  checkOptions.difficulty = options.curve;
   std::unique_ptr<LevelChecker> checker;  // made in each worker, after the fork
   float worstMargin = std::numeric_limits<float>::infinity();
   int worstLevel = 0;
@@ -303,12 +305,52 @@ int LevelPipeline::Check(const Options& options, std::FILE* out) {
         std::fprintf(out, "level %3d: %s%s%s\n", level, ok ? "ok" : "FAIL", problems.empty() ? "" : "  ", problems.c_str());
         std::fflush(out);
       });
-  for (const auto& [level, r] : results)
+  double narrowest = 1e9;
+  int narrowestLevel = 0;
+  for (const auto& [level, r] : results) {
     if (!r.value("ok", false) || r.contains("error")) ++failed;
+    if (r.contains("narrowestWindow") && r["narrowestWindow"].get<double>() < narrowest) {
+      narrowest = r["narrowestWindow"].get<double>();
+      narrowestLevel = level;
+    }
+  }
+  if (narrowestLevel) std::fprintf(out, "narrowest winning window %.3f s (level %d)\n", narrowest, narrowestLevel);
+  if (options.curve) failed += CheckCurve(options, results, out);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::fprintf(out, "levels check: %zu levels, %d problems, smallest gap %.3f (level %d), %.1f s on %d jobs\n",
                levels.size(), failed, static_cast<double>(worstMargin), worstLevel, seconds, options.jobs);
   return failed == 0 ? 0 : 1;
+}
+
+int LevelPipeline::CheckCurve(const Options& options, const std::map<int, json>& results, std::FILE* out) {
+  LevelDescriptions descriptions;
+  std::string error;
+  if (!descriptions.Load(options.descriptions, &error)) {
+    std::fprintf(out, "levels check --curve: %s\n", error.c_str());
+    return 1;
+  }
+  if (results.size() != static_cast<size_t>(ConfigVariables::MAX_LEVEL)) {
+    std::fprintf(out, "levels check --curve: the curve needs all %d levels\n", ConfigVariables::MAX_LEVEL);
+    return 1;
+  }
+  std::vector<double> bits, target;
+  std::vector<bool> special;
+  for (const auto& [level, r] : results) {
+    bits.push_back(r.value("difficulty", 0.0));
+    target.push_back(descriptions.Params(level).target);
+  }
+  for (int w = 0; w < ConfigVariables::MAX_WORD; ++w) special.push_back(ConfigVariables::IsWorldSpecial(w));
+  const std::vector<std::string> problems = LevelRules::CheckCurve(bits, target, special);
+  for (const std::string& p : problems) std::fprintf(out, "curve: %s\n", p.c_str());
+  for (int w = 0; w < ConfigVariables::MAX_WORD; ++w) {
+    double sum = 0, least = 1e9;
+    for (int i = w * 10; i < w * 10 + 10; ++i) {
+      sum += bits[static_cast<size_t>(i)];
+      least = std::min(least, results.at(i + 1).value("narrowestWindow", 0.0));
+    }
+    std::fprintf(out, "world %2d: mean %5.2f bits, narrowest window %.3f s\n", w, sum / 10, least);
+  }
+  return static_cast<int>(problems.size());
 }
 
 std::string LevelPipeline::Plot(const json& report) {
