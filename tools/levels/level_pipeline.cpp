@@ -14,6 +14,7 @@
 #include "levels/level_checker.h"
 #include "levels/level_descriptions.h"
 #include "levels/level_generator.h"
+#include "levels/level_geometry.h"
 #include "levels/level_grower.h"
 #include "levels/level_random.h"
 #include "levels/level_rules.h"
@@ -137,6 +138,15 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
       lastWhy = grown.why;
       continue;
     }
+    {  // lines that met only lines the level dropped
+      std::string loadError;
+      sim.SetLevel(spec.ToPrefab(markers), "level " + std::to_string(id), &loadError);
+      const std::string rules = sim.Template() ? LevelRules::CheckLines(LevelGeometry::Of(*sim.Template()), params.world) : loadError;
+      if (!rules.empty()) {
+        lastWhy = rules;
+        continue;
+      }
+    }
     if (grown.replay.autoGap < 0.05f) {
       lastWhy = "two auto beats overlap";
       continue;
@@ -146,7 +156,7 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
     const double score = std::abs(grown.difficulty - params.target) +
                          0.25 * std::max(0, std::min(params.beats, params.lines) - static_cast<int>(spec.turns.size()));
     if (score < best.score) best = {spec, spec.ToPrefab(markers), grown, attempt, score};
-    if (best.score < 0.5 || (attempt + 1 >= params.attempts && best.attempt >= 0)) break;
+    if (best.score < 0.25 || (attempt + 1 >= params.attempts && best.attempt >= 0 && best.score < 0.75)) break;
   }
   if (best.attempt < 0) return {{"error", "no level made and won (" + lastWhy + ")"}, {"made", made}};
   sim.SetLevel(best.prefab, "level " + std::to_string(id), &error);
@@ -161,6 +171,7 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
                  {"difficulty", best.grown.difficulty},
                  {"winShare", best.grown.winShare},
                  {"margin", Finite(best.grown.margin)},
+                 {"narrowestWindow", std::round(best.grown.narrowestWindow * 1e4) / 1e4},
                  {"shares", best.grown.shares},
                  {"target", params.target},
                  {"attempt", best.attempt},
@@ -234,7 +245,8 @@ int LevelPipeline::Generate(const Options& options, std::FILE* out) {
     musicRows[id] = std::to_string(id) + "\t" + std::to_string(r["musicId"].get<int>()) + "\t" + r["music"].get<std::string>() + "\t";
     hintRows[id] = std::to_string(id) + "\t" + r["pauses"].get<std::string>() + "\t";
     json entry = r["spec"];
-    for (const char* key : {"difficulty", "winShare", "margin", "target", "attempt", "attempts", "hintError"}) entry[key] = r[key];
+    for (const char* key : {"difficulty", "winShare", "margin", "narrowestWindow", "target", "attempt", "attempts", "hintError"})
+      entry[key] = r[key];
     entry["world"] = (id - 1) / 10;
     entries[std::to_string(id)] = entry;
   }
