@@ -86,8 +86,8 @@ LevelGrower::Grown LevelGrower::Grow(const LevelParams& params, int tracks, Leve
   auto closed = [&](int n) { return IsClosedKind(spec.lines[static_cast<size_t>(n - 1)].kind); };
   const int maxBeats = std::max(params.beats, 1);
   const int maxTurns = std::min(LevelRules::MAX_TURNS, tracks);
-  // A release is timed by eye: it sits in the middle of an unbroken run of surviving times at least this
-  // long (the sampling's own spacing on top of the window the level check asks for).
+  // A release is timed by eye: it sits in the middle of an unbroken run of surviving times at least as long
+  // as the window the level check asks for (which the finished level is then measured against).
   const double need = LevelRules::MinWindow(params.id);
   int beats = 0;
   LevelSolver solver(sim_, options_);
@@ -132,7 +132,7 @@ LevelGrower::Grown LevelGrower::Grow(const LevelParams& params, int tracks, Leve
       spec.turns.pop_back();
       std::vector<LevelSolver::Release> roomy;
       for (const auto& r : sample.good)
-        if (r.run >= need + 0.1) roomy.push_back(r);
+        if (r.run >= need) roomy.push_back(r);
       std::stable_sort(roomy.begin(), roomy.end(), [](const auto& a, const auto& b) {
         return a.run != b.run ? a.run > b.run : a.fromMiddle < b.fromMiddle;
       });

@@ -116,15 +116,10 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
   SolveOptions solve;
   solve.threshold = std::max(options.threshold, descriptions.Threshold());
 
-  struct Pick {
-    LevelSpec spec;
-    json prefab;
-    LevelGrower::Grown grown;
-    int attempt = -1;
-    double score = 1e9;
-  } best;
+  // Every board that was made and won is a candidate: Generate picks one per level for the world's curve.
+  json candidates = json::array();
   std::string lastWhy = "no attempt";
-  int made = 0, solved = 0;
+  int made = 0, near = 0;
   const int rounds = params.attempts * 2;
   for (int attempt = 0; attempt < rounds; ++attempt) {
     LevelSpec spec;
@@ -138,10 +133,10 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
       lastWhy = grown.why;
       continue;
     }
+    const json prefab = spec.ToPrefab(markers);
+    sim.SetLevel(prefab, "level " + std::to_string(id), &error);
     {  // lines that met only lines the level dropped
-      std::string loadError;
-      sim.SetLevel(spec.ToPrefab(markers), "level " + std::to_string(id), &loadError);
-      const std::string rules = sim.Template() ? LevelRules::CheckLines(LevelGeometry::Of(*sim.Template()), params.world) : loadError;
+      const std::string rules = sim.Template() ? LevelRules::CheckLines(LevelGeometry::Of(*sim.Template()), params.world) : error;
       if (!rules.empty()) {
         lastWhy = rules;
         continue;
@@ -151,36 +146,108 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
       lastWhy = "two auto beats overlap";
       continue;
     }
-    ++solved;
-    // Near the wanted difficulty, and a level that fell short of its beats counts as further off.
-    const double score = std::abs(grown.difficulty - params.target) +
-                         0.25 * std::max(0, std::min(params.beats, params.lines) - static_cast<int>(spec.turns.size()));
-    if (score < best.score) best = {spec, spec.ToPrefab(markers), grown, attempt, score};
-    if (best.score < 0.25 || (attempt + 1 >= params.attempts && best.attempt >= 0 && best.score < 0.75)) break;
+    sim.SetMusic(song.id, spec.music, song.tracks);
+    HintLevelBuilder::Check check;
+    json hint = HintLevelBuilder::Build(sim, prefab, grown.taps, check);
+    if (!check.problem.empty()) {
+      lastWhy = "hint: " + check.problem;
+      continue;
+    }
+    candidates.push_back({{"prefab", prefab},
+                          {"hint", hint},
+                          {"musicId", song.id},
+                          {"music", spec.MusicText()},
+                          {"pauses", LevelSolver::PausesText(grown.pauses)},
+                          {"difficulty", grown.difficulty},
+                          {"winShare", grown.winShare},
+                          {"margin", Finite(grown.margin)},
+                          {"narrowestWindow", std::round(grown.narrowestWindow * 1e4) / 1e4},
+                          {"shares", grown.shares},
+                          {"target", params.target},
+                          {"attempt", attempt},
+                          {"spec", spec.Describe()},
+                          {"hintError", Finite(check.maxError)}});
+    // Enough to choose from once a few lie near the wanted difficulty.
+    if (std::abs(grown.difficulty - params.target) < 0.35 && ++near >= 3) break;
   }
-  if (best.attempt < 0) return {{"error", "no level made and won (" + lastWhy + ")"}, {"made", made}};
-  sim.SetLevel(best.prefab, "level " + std::to_string(id), &error);
-  sim.SetMusic(song.id, best.spec.music, song.tracks);
-  HintLevelBuilder::Check check;
-  json hint = HintLevelBuilder::Build(sim, best.prefab, best.grown.taps, check);
-  json result = {{"prefab", best.prefab},
-                 {"hint", hint},
-                 {"musicId", song.id},
-                 {"music", best.spec.MusicText()},
-                 {"pauses", LevelSolver::PausesText(best.grown.pauses)},
-                 {"difficulty", best.grown.difficulty},
-                 {"winShare", best.grown.winShare},
-                 {"margin", Finite(best.grown.margin)},
-                 {"narrowestWindow", std::round(best.grown.narrowestWindow * 1e4) / 1e4},
-                 {"shares", best.grown.shares},
-                 {"target", params.target},
-                 {"attempt", best.attempt},
-                 {"attempts", made},
-                 {"solvedAttempts", solved},
-                 {"spec", best.spec.Describe()},
-                 {"hintError", Finite(check.maxError)}};
-  if (!check.problem.empty()) result["error"] = "hint: " + check.problem;
+  if (candidates.empty()) return {{"error", "no level made and won (" + lastWhy + ")"}, {"made", made}};
+  for (auto& c : candidates) c["attempts"] = made;
+  // The nearest stands for the level until the world's choice is made.
+  size_t nearest = 0;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (std::abs(candidates[i]["difficulty"].get<double>() - params.target) <
+        std::abs(candidates[nearest]["difficulty"].get<double>() - params.target))
+      nearest = i;
+  json result = candidates[nearest];
+  result["candidates"] = std::move(candidates);
   return result;
+}
+
+std::map<int, size_t> LevelPipeline::ChooseForCurve(const std::map<int, std::vector<double>>& choices,
+                                                    const std::map<int, double>& targets) {
+  // Per world: a chain over its levels, each level one of its candidates' difficulties, that keeps the
+  // curve's rules (no level more than 0.5 bit under the one before, the tenth the hardest, each within 1 bit
+  // of its target) at the least total distance from the targets; rules that cannot be kept cost dearly.
+  constexpr double BROKEN = 100;
+  std::map<int, size_t> picked;
+  for (int w = 0; w < ConfigVariables::MAX_WORD; ++w) {
+    const int first = w * 10 + 1, tenth = w * 10 + 10;
+    if (!choices.count(tenth)) continue;
+    bool complete = true;
+    for (int l = first; l <= tenth; ++l) complete = complete && choices.count(l) && !choices.at(l).empty() && targets.count(l);
+    if (!complete) continue;
+    auto off = [&](int l, double d) {
+      const double gap = std::abs(d - targets.at(l));
+      return gap + (gap > 1.0 ? BROKEN : 0.0);
+    };
+    double bestTotal = 1e18;
+    std::vector<size_t> bestChain;
+    for (size_t t = 0; t < choices.at(tenth).size(); ++t) {
+      const double top = choices.at(tenth)[t];
+      // cost[i] of the best chain ending with candidate i of the current level.
+      std::vector<double> cost;
+      std::vector<std::vector<size_t>> chain;
+      for (int l = first; l < tenth; ++l) {
+        const std::vector<double>& ds = choices.at(l);
+        std::vector<double> next(ds.size());
+        std::vector<std::vector<size_t>> nextChain(ds.size());
+        for (size_t i = 0; i < ds.size(); ++i) {
+          const double own = off(l, ds[i]) + (ds[i] >= top ? BROKEN : 0.0);
+          if (l == first) {
+            next[i] = own;
+            nextChain[i] = {i};
+            continue;
+          }
+          const std::vector<double>& before = choices.at(l - 1);
+          size_t from = 0;
+          double least = 1e18;
+          for (size_t j = 0; j < before.size(); ++j) {
+            const double c = cost[j] + (ds[i] < before[j] - 0.5 ? BROKEN : 0.0);
+            if (c < least) {
+              least = c;
+              from = j;
+            }
+          }
+          next[i] = least + own;
+          nextChain[i] = chain[from];
+          nextChain[i].push_back(i);
+        }
+        cost = std::move(next);
+        chain = std::move(nextChain);
+      }
+      const std::vector<double>& ninth = choices.at(tenth - 1);
+      for (size_t i = 0; i < cost.size(); ++i) {
+        const double total = cost[i] + off(tenth, top) + (top < ninth[i] - 0.5 ? BROKEN : 0.0);
+        if (total < bestTotal) {
+          bestTotal = total;
+          bestChain = chain[i];
+          bestChain.push_back(t);
+        }
+      }
+    }
+    for (int l = first; l <= tenth; ++l) picked[l] = bestChain[static_cast<size_t>(l - first)];
+  }
+  return picked;
 }
 
 int LevelPipeline::Generate(const Options& options, std::FILE* out) {
@@ -211,6 +278,28 @@ int LevelPipeline::Generate(const Options& options, std::FILE* out) {
                        r["attempt"].get<int>(), done, levels.size());
         std::fflush(out);
       });
+
+  // Each level's board, chosen per world for the curve; levels not made in this run keep their reported bits.
+  json oldReport = GameLevelData::ReadJson(options.report);
+  std::map<int, std::vector<double>> choices;
+  std::map<int, double> targets;
+  for (int level = 1; level <= ConfigVariables::MAX_LEVEL; ++level) {
+    targets[level] = descriptions.Params(level).target;
+    auto r = results.find(level);
+    if (r != results.end() && r->second.contains("candidates")) {
+      for (const auto& c : r->second["candidates"]) choices[level].push_back(c["difficulty"].get<double>());
+    } else if (r == results.end() && oldReport.is_object() && oldReport.contains("levels") &&
+               oldReport["levels"].contains(std::to_string(level))) {
+      choices[level].push_back(oldReport["levels"][std::to_string(level)].value("difficulty", 0.0));
+    }
+  }
+  for (const auto& [level, pick] : ChooseForCurve(choices, targets)) {
+    auto r = results.find(level);
+    if (r == results.end() || !r->second.contains("candidates")) continue;
+    json chosen = r->second["candidates"][pick];
+    r->second = std::move(chosen);
+  }
+  for (auto& [level, r] : results) r.erase("candidates");
 
   int failed = 0;
   std::string musicHeader = "ID_LEVEL\tID_MUSIC\tTURNS\tTURN_TEMP", hintHeader = "ID_LEVEL\tTURNS\tTURN_TEMP";

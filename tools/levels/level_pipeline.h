@@ -36,6 +36,10 @@ class LevelPipeline {
   /// One level made from its description, solved and given its hint, as a JSON result. `sim` holds the
   /// beat templates.
   static nlohmann::json MakeLevel(const Options& options, int level, LevelSimulator& sim);
+  /// For each world whose ten levels all have choices (candidate difficulties per level), the candidate
+  /// index per level that best keeps the difficulty curve near the targets.
+  static std::map<int, size_t> ChooseForCurve(const std::map<int, std::vector<double>>& choices,
+                                              const std::map<int, double>& targets);
   /// "1-20,25" -> the levels; throws std::invalid_argument on anything else.
   static std::vector<int> ParseLevels(const std::string& text);
   /// An ASCII plot of difficulty per level from a generator report.
