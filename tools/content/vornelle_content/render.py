@@ -7,7 +7,7 @@ import wave
 
 import numpy as np
 
-from . import midi
+from . import midi, oggloop
 
 RATE = 48000  # the game mixes at 48 kHz, so clips load without resampling
 SOUNDFONTS = ["/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"]
@@ -56,21 +56,44 @@ def fluidsynth_render(midi_bytes, sf2):
     return data.reshape(-1, 2).astype(np.float64)
 
 
-def render_loop_tracks(score, sf2):
-    """One seamless loop per track, all exactly score.loop_samples() frames.
+TAIL_SECONDS = 6.0  # rendered past the loop's end: long enough for the longest ring-out and reverb to die
 
-    Each track is played twice in a row and the second pass is kept: its start already holds the ring-out
-    of the first pass, which is what the clip's start sounds like when it repeats, so the loop has no seam.
-    """
+
+def fold(audio, length):
+    """A seamless loop of `length` frames: what sounds past the end is added back onto the start, as it
+    would be when the loop plays again, and the offset is removed (a loop's DC is its mean)."""
+    out = audio[:length].copy()
+    if len(out) < length:
+        out = np.vstack([out, np.zeros((length - len(out), 2))])
+    for start in range(length, len(audio), length):
+        piece = audio[start:start + length]
+        out[:len(piece)] += piece
+    return out - out.mean(axis=0)
+
+
+def render_loop_tracks(score, sf2):
+    """One seamless loop per track, all exactly score.loop_samples() frames: each track is rendered once
+    with its ring-out and folded."""
     length = score.loop_samples(RATE)
-    out = []
-    for track in score.tracks:
-        audio = fluidsynth_render(_track_midi(score, track, loops=2, tail_steps=score.steps), sf2)
-        if len(audio) < 2 * length:
-            audio = np.vstack([audio, np.zeros((2 * length - len(audio), 2))])
-        out.append(audio[length:2 * length].copy())
+    tail_steps = int(np.ceil(TAIL_SECONDS * RATE / score.samples_per_step(RATE)))
+    out = [fold(fluidsynth_render(_track_midi(score, track, loops=1, tail_steps=tail_steps), sf2), length)
+           for track in score.tracks]
     assert all(len(a) == length for a in out)
     return out
+
+
+def balance(tracks, quietest_db):
+    """Raises every track that sits below `quietest_db` against the full mix to that level (the others keep
+    their written balance), so each track a level opens adds something a player hears."""
+    tracks = [t.copy() for t in tracks]
+    for _ in range(4):  # raising one track lifts the mix a little; a few rounds settle it
+        mix_rms = float(np.sqrt(np.mean(np.sum(tracks, axis=0) ** 2))) or 1.0
+        for t in tracks:
+            rms = float(np.sqrt(np.mean(t ** 2)))
+            want = mix_rms * 10 ** (quietest_db / 20)
+            if 0 < rms < want:
+                t *= want / rms
+    return tracks
 
 
 def render_cue(score, sf2):
@@ -92,6 +115,7 @@ def render_cue(score, sf2):
     mix = mix[:keep]
     if len(mix) < keep:
         mix = np.pad(mix, ((0, keep - len(mix)), (0, 0)))
+    mix -= mix.mean(axis=0)
     fade = min(len(mix), int(0.08 * RATE))
     mix[len(mix) - fade:] *= np.linspace(1.0, 0.0, fade)[:, None]
     return mix
@@ -105,8 +129,17 @@ def level_factor(tracks, target_rms=0.12, peak=0.9):
     return min(target_rms / rms, peak / top)
 
 
-def write_ogg(path, audio, serial_key):
-    """Encodes stereo float audio; the stream serial comes from `serial_key`, so output is reproducible."""
+LOOP_CONTEXT = 4096  # frames of the loop's own end encoded before its start, and of its start after its end
+
+
+def write_ogg(path, audio, serial_key, loop=False):
+    """Encodes stereo float audio; the stream serial comes from `serial_key`, so output is reproducible.
+
+    A loop is encoded with its own end before it and its own start after it, so the encoder codes both edges
+    as the middle of the music they are when the loop repeats; the stream is then cut to the loop exactly
+    (oggloop.trim), so the decoder plays it back seamless and sample-exact."""
+    if loop:
+        audio = np.vstack([audio[-LOOP_CONTEXT:], audio, audio[:LOOP_CONTEXT]])
     pcm = np.clip(np.round(audio * 32767.0), -32768, 32767).astype("<i2")
     serial = int.from_bytes(hashlib.sha256(serial_key.encode()).digest()[:4], "little") & 0x7FFFFFFF
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -119,6 +152,11 @@ def write_ogg(path, audio, serial_key):
             w.writeframes(pcm.tobytes())
         tmp_out = path + ".tmp"
         subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "-s", str(serial), "-o", tmp_out, wav], check=True)
+        if loop:
+            with open(tmp_out, "rb") as fh:
+                data = oggloop.trim(fh.read(), LOOP_CONTEXT, len(audio) - 2 * LOOP_CONTEXT)
+            with open(tmp_out, "wb") as fh:
+                fh.write(data)
         os.replace(tmp_out, path)
 
 
