@@ -17,7 +17,6 @@ GROUPS = {
                         "sources/songs/*.score", "sources/sfx/*.score"],
     "audio": COMMON + ["vornelle_content/score.py", "vornelle_content/midi.py", "vornelle_content/render.py",
                        "vornelle_content/songs.py", "vornelle_content/packs.py", "vornelle_content/tables.py",
-                       "vornelle_content/oggloop.py",
                        "sources/songs/*.score", "sources/music/*.score", "sources/sfx/*.score",
                        "sources/packs/*.score"],
     "pictures": COMMON + ["vornelle_content/pictures/*.py", "vornelle_content/tables.py", "sources/tables/skins.tsv"],
