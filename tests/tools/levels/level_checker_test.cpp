@@ -78,7 +78,7 @@ TEST(LevelCheckerTest, ReportsEachFaultOfTheData) {
       {"a track id past the song's tracks", [&](GameLevelData& d, int n) { d.musicRows[n].turns = musicRow + ",99"; }, "outside the", false},
       {"a music row shorter than the turns", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1,2,3,4,5,6,7", turns - 1); }, "turns for", false},
       {"a song left unfinished", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns); }, "do not open every track", false},
-      {"a turn that opens no new track", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns - 1) + ",2,3,4,5,6,7,8,9,10,11,12"; }, "opens no new track", true},
+      {"a turn that opens no new track", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns) + ",2,3,4,5,6,7,8,9,10,11,12"; }, "opens no new track", true},
       {"music missing from the music list", [](GameLevelData& d, int n) { d.musicList.erase(d.musicRows[n].idMusic); }, "not in the music list", false},
       {"no hint template", [](GameLevelData& d, int n) { d.hintFiles.erase(n); }, "no hint template", true},
       {"a hint template of another level", [](GameLevelData& d, int n) { d.hintFiles[n] = d.hintFiles[n + 1]; }, "another id", true},
@@ -97,13 +97,17 @@ TEST(LevelCheckerTest, ReportsEachFaultOfTheData) {
 }
 
 TEST(LevelCheckerTest, APauseAwayFromTheMiddleOfItsWindowIsReported) {
-  int turns = 0;
-  const int level = LevelWithAutosAndTurns(GameData(), turns);
+  // A level whose first window is measured whole on both sides (under twice the measuring reach).
+  LevelChecker shippedChecker(GameData(), {});
+  int level = 0;
+  double width = 0;
+  for (int id = 20; id <= 200 && !level; ++id) {
+    nlohmann::json shipped = shippedChecker.Check(id);
+    ASSERT_TRUE(shipped["ok"].get<bool>()) << "level " << id << ":\n" << Problems(shipped);
+    width = shipped["windows"][0].get<double>();
+    if (width < 0.9) level = id;
+  }
   ASSERT_GT(level, 0);
-  nlohmann::json shipped = LevelChecker(GameData(), {}).Check(level);
-  ASSERT_TRUE(shipped["ok"].get<bool>()) << Problems(shipped);
-  const double width = shipped["windows"][0].get<double>();
-  ASSERT_GE(width, 0.3);
   // The first tap a third of its window late still wins, but no longer where a player aims.
   const std::string row = GameData().hintRows.at(level);
   const double step = 1.0 / 60;
