@@ -39,6 +39,7 @@ struct Args {
   int mode = 0;
   float threshold = 0.1f;
   bool verbose = false;
+  bool curve = false;
   int level = 0;
   std::string file;   // solve: a template file instead of a level of the game
   std::string out;
@@ -55,6 +56,7 @@ LevelPipeline::Options PipelineOptions(const Args& a) {
   o.mode = static_cast<EGameMode>(a.mode);
   o.threshold = a.threshold;
   o.verbose = a.verbose;
+  o.curve = a.curve;
   return o;
 }
 
@@ -232,6 +234,8 @@ void SetupLevelsCommand(CLI::App& cli) {
   check->add_option("--jobs", a->jobs, "Worker processes (default: the cores available)");
   check->add_option("--threshold", a->threshold, "Smallest gap between beats a replay may leave");
   check->add_flag("--verbose", a->verbose, "A line per level");
+  check->add_flag("--curve", a->curve, "Also count every level's difficulty and check the difficulty curve");
+  check->add_option("--descriptions", a->descriptions, "The worlds' descriptions (the curve's targets)");
   check->callback([a, quiet] {
     quiet();
     Fail(LevelPipeline::Check(PipelineOptions(*a), stdout));

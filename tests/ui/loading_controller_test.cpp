@@ -173,9 +173,9 @@ TEST_F(LoadingControllerTest, PacksFromTheFolderArriveOnLaterFramesInTrackOrder)
   ASSERT_TRUE(cache->IsMusicLevelLoaded(12));
   ASSERT_TRUE(cache->IsMusicLevelLoaded(13));
   const auto& tracks = cache->MusicsData().at(12).audios;
-  ASSERT_EQ(tracks.size(), 7u);
+  ASSERT_EQ(tracks.size(), 12u);
   EXPECT_EQ(tracks.front()->name(), "1_pulse");
-  EXPECT_EQ(tracks.back()->name(), "7_choir");
+  EXPECT_EQ(tracks.back()->name(), "12_organ");
   EXPECT_EQ(cache->MusicsData().at(13).name, "Lanterns");
 }
 

@@ -13,7 +13,8 @@ jobs=$(nproc)
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
-# Every level as the game holds it: invariants, its stored hint pauses winning, its hint template.
+# Every level as the game holds it: invariants, its stored hint pauses winning, the rules a player reads it
+# by (line sizes, meeting paths, a track each turn, wide winning windows), its hint template.
 build/ci/vornelle levels check --jobs "$jobs"
 
 # Fuzz each parser for a bounded time (clang, its own build dir). Each line: target, largest input, seed files

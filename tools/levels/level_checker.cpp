@@ -10,6 +10,8 @@
 #include "gameplay/line_hight_light.h"
 #include "config/music_levels_data.h"
 #include "levels/hint_level_builder.h"
+#include "levels/level_geometry.h"
+#include "levels/level_rules.h"
 #include "levels/level_solver.h"
 #include "platform/core/log_capture.h"
 #include "platform/render/line_renderer.h"
@@ -109,11 +111,18 @@ nlohmann::json LevelChecker::Check(int32_t id) {
   const LevelController& controller = *sim_.Template();
   CheckTemplate(controller, id, problems);
   out["turns"] = controller.turns.size();
+  musicRule_.clear();
   CheckMusicRow(id, controller, problems);
   std::vector<double> taps;
   RunReport game;
-  if (!ReplayHintPauses(id, controller.turns.size(), taps, game, out, problems)) return finish();
+  const bool replay = ReplayHintPauses(id, controller.turns.size(), taps, game, out, problems);
+  // Rules of the board and its timing, after the replay so that they are measured together.
+  const std::string lines = LevelRules::CheckLines(LevelGeometry::Of(controller), (id - 1) / 10);
+  if (!lines.empty()) problems.push_back(lines);
+  if (!musicRule_.empty()) problems.push_back(musicRule_);
+  if (!replay) return finish();
   CheckHintTemplate(id, level, taps, game, out, problems);
+  if (game.outcome == ERunOutcome::WIN && game.errors.empty()) CheckTiming(id, taps, out, problems);
   return finish();
 }
 
@@ -172,6 +181,8 @@ void LevelChecker::CheckMusicRow(int32_t id, const LevelController& controller, 
         opened.insert(beat);
       }
     if (static_cast<int>(opened.size()) != song->tracks) problems.push_back("the turns do not open every track of " + song->name);
+    std::vector<std::vector<int32_t>> played(row.turns.begin(), row.turns.begin() + static_cast<long>(std::min(turns, row.turns.size())));
+    musicRule_ = LevelRules::CheckMusicTurns(played);
   }
   if (controller.musicID != music->second.idMusic) problems.push_back("the template's musicID differs from the row's ID_MUSIC");
   sim_.SetMusic(music->second.idMusic, row.turns, song ? song->tracks : 0);
@@ -226,6 +237,29 @@ void LevelChecker::CheckHintTemplate(int32_t id, const nlohmann::json& level, co
   HintLevelBuilder::Check hc = HintLevelBuilder::Verify(sim_, level, hintLevel, taps, options_.hintTolerance, &game);
   if (hc.compared) out["hintError"] = hc.maxError;
   if (!hc.problem.empty()) problems.push_back("hint template: " + hc.problem);
+}
+
+// A player times each tap by eye: every turn must win over a window wide enough for that, the stored pause at
+// its middle. With `difficulty` asked, also the level's bits as the generator counts them.
+void LevelChecker::CheckTiming(int32_t id, const std::vector<double>& taps, nlohmann::json& out,
+                               std::vector<std::string>& problems) {
+  std::vector<LevelRules::Window> windows;
+  nlohmann::json widths = nlohmann::json::array();
+  for (size_t k = 0; k < taps.size(); ++k) {
+    windows.push_back(LevelRules::MeasureWindow(sim_, taps, k, options_.countdown));
+    widths.push_back(std::round(windows.back().Width() * 1e4) / 1e4);
+  }
+  double narrowest = 0;
+  const std::string problem = LevelRules::CheckWindows(windows, id, &narrowest);
+  if (!problem.empty()) problems.push_back(problem);
+  out["windows"] = widths;
+  out["narrowestWindow"] = narrowest;
+  if (options_.difficulty) {
+    SolveOptions solve;
+    solve.threshold = options_.threshold;
+    LevelSolver solver(sim_, solve);
+    out["difficulty"] = LevelSolver::Bits(solver.Shares(taps));
+  }
 }
 
 }  // namespace levels

@@ -14,13 +14,15 @@ namespace levels {
 /// line, the parts every line needs, auto beats from the tutorial level on and never on a spinning line),
 /// its music-levels row (enough turns, track ids within the song, the song complete at the last turn), that
 /// replaying the stored hint pauses wins with every gap at least the threshold and the game logging no error,
-/// and that the hint template replays that game.
+/// that the hint template replays that game, the line and music rules of LevelRules and every turn's window.
 class LevelChecker {
  public:
   struct Options {
     EGameMode mode = EGameMode::NORMAL;
     float threshold = 0.1f;      ///< smallest gap between beats the replay may leave
     float hintTolerance = 0.1f;  ///< farthest a hint beat may stray from its beat
+    double countdown = 3.6;      ///< the win countdown a replay watches past the last tap
+    bool difficulty = false;     ///< also count the level's difficulty (for the curve)
   };
 
   LevelChecker(const GameLevelData& data, Options options);
@@ -36,10 +38,13 @@ class LevelChecker {
   void CheckHintTemplate(int32_t id, const nlohmann::json& level, const std::vector<double>& taps, const RunReport& game,
                          nlohmann::json& out, std::vector<std::string>& problems);  // the hint template against that game
 
+  void CheckTiming(int32_t id, const std::vector<double>& taps, nlohmann::json& out, std::vector<std::string>& problems);
+
   const GameLevelData& data_;
   Options options_;
   LevelSimulator sim_;
   bool beatsLoaded_ = false;
+  std::string musicRule_;  ///< the row's turns against LevelRules, reported after the replay
 };
 
 }  // namespace levels

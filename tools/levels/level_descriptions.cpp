@@ -72,6 +72,7 @@ bool LevelDescriptions::Parse(const json& doc, std::string* error) {
 
 LevelParams LevelDescriptions::Params(int32_t level) const {
   LevelParams p;
+  p.attempts = attempts_;
   p.id = level;
   p.world = (level - 1) / 10;
   p.index = (level - 1) % 10;
@@ -119,6 +120,7 @@ LevelParams LevelDescriptions::Params(int32_t level) const {
     p.spins = o.value("spins", p.spins);
     p.moveTime = o.value("moveTime", p.moveTime);
     p.target = o.value("target", p.target);
+    p.attempts = o.value("attempts", attempts_);
     if (o.contains("shapes")) {
       p.shapes.clear();
       for (const auto& [name, weight] : o["shapes"].items()) {
@@ -136,7 +138,7 @@ LevelParams LevelDescriptions::Params(int32_t level) const {
   p.beats = std::max(p.beats, 1);
   p.turnSize = std::max(p.turnSize, 1);
   p.seed = seed_;
-  p.attempts = std::max(attempts_, 1);
+  p.attempts = std::max(p.attempts, 1);
   return p;
 }
 

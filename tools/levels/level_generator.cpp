@@ -9,6 +9,7 @@
 
 #include "gameplay/level_controller.h"
 #include "levels/level_geometry.h"
+#include "levels/level_rules.h"
 #include "platform/scene/prefab.h"
 
 namespace levels {
@@ -202,11 +203,19 @@ std::vector<Line> LevelGenerator::Layout(const std::string& layout, int count, c
     const float mid = along / 2;
     for (Line& l : closed) (vertical ? l.centre.y : l.centre.x) -= mid;
   } else if (how == "concentric") {
+    // From the world where every path must meet another, each ring is pushed off its inner neighbour's
+    // centre far enough to cross it.
+    const bool meet = params.world >= LevelRules::MEETING_FROM_WORLD;
     float bound = static_cast<float>(rng.Range(0.6, 1.0));
+    vn::Vec2 inner = c;
     for (Line& l : closed) {
       SetBound(l, bound);
+      const float gap = static_cast<float>(rng.Range(0.55, 0.9));
       l.centre = c + vn::Vec2{static_cast<float>(rng.Range(-0.15, 0.15)), static_cast<float>(rng.Range(-0.15, 0.15))};
-      bound += static_cast<float>(rng.Range(0.55, 0.9));
+      if (meet && &l != &closed.front())
+        l.centre = inner + Polar(gap * static_cast<float>(rng.Range(1.15, 1.5)), static_cast<float>(rng.Range(0, 2 * PI)));
+      inner = l.centre;
+      bound += gap;
     }
   } else if (how == "flower") {
     const float d = static_cast<float>(rng.Range(0.8, 1.4));
@@ -354,6 +363,7 @@ std::string LevelGenerator::CheckLayout(const LevelSpec& spec, const LevelGeomet
     }
   for (size_t i = 1; i < n; ++i)
     if (root(static_cast<int>(i)) != root(0)) return "line " + std::to_string(i + 1) + " is out of reach of the others";
+  if (std::string rules = LevelRules::CheckLines(geometry, spec.world); !rules.empty()) return rules;
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) {
       const vn::Vec2 a = lines[i].start, b = lines[j].start;

@@ -26,6 +26,7 @@ class LevelGrower {
     double difficulty = 0;       ///< sum of -log2(share)
     double winShare = 1;
     float margin = 0;
+    double narrowestWindow = 0;  ///< seconds: the narrowest turn's winning window
     RunReport replay;            ///< the stored pauses played on the finished level
   };
 
@@ -36,6 +37,10 @@ class LevelGrower {
 
  private:
   bool Load(const LevelSpec& spec, const std::vector<vn::Vec2>& markers, int tracks);
+  /// True when, with tap times `taps`, every tap but the last can still move half of `need` either way.
+  /// Moves each pause to the middle of its turn's winning window (the later pauses kept), a few sweeps.
+  void Centre(std::vector<float>& pauses) const;
+  bool KeepsWindows(const std::vector<double>& taps, double need) const;
   static void DropUnused(LevelSpec& spec, std::vector<vn::Vec2>& markers);
 
   LevelSimulator& sim_;

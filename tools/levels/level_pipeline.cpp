@@ -14,8 +14,10 @@
 #include "levels/level_checker.h"
 #include "levels/level_descriptions.h"
 #include "levels/level_generator.h"
+#include "levels/level_geometry.h"
 #include "levels/level_grower.h"
 #include "levels/level_random.h"
+#include "levels/level_rules.h"
 #include "levels/level_solver.h"
 #include "levels/level_workers.h"
 #include "levels/song_catalog.h"
@@ -114,15 +116,10 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
   SolveOptions solve;
   solve.threshold = std::max(options.threshold, descriptions.Threshold());
 
-  struct Pick {
-    LevelSpec spec;
-    json prefab;
-    LevelGrower::Grown grown;
-    int attempt = -1;
-    double score = 1e9;
-  } best;
+  // Every board that was made and won is a candidate: Generate picks one per level for the world's curve.
+  json candidates = json::array();
   std::string lastWhy = "no attempt";
-  int made = 0, solved = 0;
+  int made = 0, near = 0;
   const int rounds = params.attempts * 2;
   for (int attempt = 0; attempt < rounds; ++attempt) {
     LevelSpec spec;
@@ -136,39 +133,121 @@ json LevelPipeline::MakeLevel(const Options& options, int id, LevelSimulator& si
       lastWhy = grown.why;
       continue;
     }
+    const json prefab = spec.ToPrefab(markers);
+    sim.SetLevel(prefab, "level " + std::to_string(id), &error);
+    {  // lines that met only lines the level dropped
+      const std::string rules = sim.Template() ? LevelRules::CheckLines(LevelGeometry::Of(*sim.Template()), params.world) : error;
+      if (!rules.empty()) {
+        lastWhy = rules;
+        continue;
+      }
+    }
     if (grown.replay.autoGap < 0.05f) {
       lastWhy = "two auto beats overlap";
       continue;
     }
-    ++solved;
-    // Near the wanted difficulty, and a level that fell short of its beats counts as further off.
-    const double score = std::abs(grown.difficulty - params.target) +
-                         0.25 * std::max(0, std::min(params.beats, params.lines) - static_cast<int>(spec.turns.size()));
-    if (score < best.score) best = {spec, spec.ToPrefab(markers), grown, attempt, score};
-    if (best.score < 0.5 || (attempt + 1 >= params.attempts && best.attempt >= 0)) break;
+    sim.SetMusic(song.id, spec.music, song.tracks);
+    HintLevelBuilder::Check check;
+    json hint = HintLevelBuilder::Build(sim, prefab, grown.taps, check);
+    if (!check.problem.empty()) {
+      lastWhy = "hint: " + check.problem;
+      continue;
+    }
+    candidates.push_back({{"prefab", prefab},
+                          {"hint", hint},
+                          {"musicId", song.id},
+                          {"music", spec.MusicText()},
+                          {"pauses", LevelSolver::PausesText(grown.pauses)},
+                          {"difficulty", grown.difficulty},
+                          {"winShare", grown.winShare},
+                          {"margin", Finite(grown.margin)},
+                          {"narrowestWindow", std::round(grown.narrowestWindow * 1e4) / 1e4},
+                          {"shares", grown.shares},
+                          {"target", params.target},
+                          {"attempt", attempt},
+                          {"spec", spec.Describe()},
+                          {"hintError", Finite(check.maxError)}});
+    // Enough to choose from once a few lie near the wanted difficulty.
+    if (std::abs(grown.difficulty - params.target) < 0.35 && ++near >= 3) break;
   }
-  if (best.attempt < 0) return {{"error", "no level made and won (" + lastWhy + ")"}, {"made", made}};
-  sim.SetLevel(best.prefab, "level " + std::to_string(id), &error);
-  sim.SetMusic(song.id, best.spec.music, song.tracks);
-  HintLevelBuilder::Check check;
-  json hint = HintLevelBuilder::Build(sim, best.prefab, best.grown.taps, check);
-  json result = {{"prefab", best.prefab},
-                 {"hint", hint},
-                 {"musicId", song.id},
-                 {"music", best.spec.MusicText()},
-                 {"pauses", LevelSolver::PausesText(best.grown.pauses)},
-                 {"difficulty", best.grown.difficulty},
-                 {"winShare", best.grown.winShare},
-                 {"margin", Finite(best.grown.margin)},
-                 {"shares", best.grown.shares},
-                 {"target", params.target},
-                 {"attempt", best.attempt},
-                 {"attempts", made},
-                 {"solvedAttempts", solved},
-                 {"spec", best.spec.Describe()},
-                 {"hintError", Finite(check.maxError)}};
-  if (!check.problem.empty()) result["error"] = "hint: " + check.problem;
+  if (candidates.empty()) return {{"error", "no level made and won (" + lastWhy + ")"}, {"made", made}};
+  for (auto& c : candidates) c["attempts"] = made;
+  // The nearest stands for the level until the world's choice is made.
+  size_t nearest = 0;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (std::abs(candidates[i]["difficulty"].get<double>() - params.target) <
+        std::abs(candidates[nearest]["difficulty"].get<double>() - params.target))
+      nearest = i;
+  json result = candidates[nearest];
+  result["candidates"] = std::move(candidates);
   return result;
+}
+
+std::map<int, size_t> LevelPipeline::ChooseForCurve(const std::map<int, std::vector<double>>& choices,
+                                                    const std::map<int, double>& targets) {
+  // Per world: a chain over its levels, each level one of its candidates' difficulties, that keeps the
+  // curve's rules (no level more than 0.5 bit under the one before, the tenth the hardest, each within 1 bit
+  // of its target) at the least total distance from the targets; rules that cannot be kept cost dearly.
+  constexpr double BROKEN = 100;
+  std::map<int, size_t> picked;
+  for (int w = 0; w < ConfigVariables::MAX_WORD; ++w) {
+    const int first = w * 10 + 1, tenth = w * 10 + 10;
+    if (!choices.count(tenth)) continue;
+    bool complete = true;
+    for (int l = first; l <= tenth; ++l) complete = complete && choices.count(l) && !choices.at(l).empty() && targets.count(l);
+    if (!complete) continue;
+    auto off = [&](int l, double d) {
+      const double gap = std::abs(d - targets.at(l));
+      return gap + (gap > 1.0 ? BROKEN : 0.0);
+    };
+    double bestTotal = 1e18;
+    std::vector<size_t> bestChain;
+    for (size_t t = 0; t < choices.at(tenth).size(); ++t) {
+      const double top = choices.at(tenth)[t];
+      // cost[i] of the best chain ending with candidate i of the current level.
+      std::vector<double> cost;
+      std::vector<std::vector<size_t>> chain;
+      for (int l = first; l < tenth; ++l) {
+        const std::vector<double>& ds = choices.at(l);
+        std::vector<double> next(ds.size());
+        std::vector<std::vector<size_t>> nextChain(ds.size());
+        for (size_t i = 0; i < ds.size(); ++i) {
+          const double own = off(l, ds[i]) + (ds[i] >= top ? BROKEN : 0.0);
+          if (l == first) {
+            next[i] = own;
+            nextChain[i] = {i};
+            continue;
+          }
+          const std::vector<double>& before = choices.at(l - 1);
+          size_t from = 0;
+          double least = 1e18;
+          for (size_t j = 0; j < before.size(); ++j) {
+            const double c = cost[j] + (ds[i] < before[j] - 0.5 ? BROKEN : 0.0);
+            if (c < least) {
+              least = c;
+              from = j;
+            }
+          }
+          next[i] = least + own;
+          nextChain[i] = chain[from];
+          nextChain[i].push_back(i);
+        }
+        cost = std::move(next);
+        chain = std::move(nextChain);
+      }
+      const std::vector<double>& ninth = choices.at(tenth - 1);
+      for (size_t i = 0; i < cost.size(); ++i) {
+        const double total = cost[i] + off(tenth, top) + (top < ninth[i] - 0.5 ? BROKEN : 0.0);
+        if (total < bestTotal) {
+          bestTotal = total;
+          bestChain = chain[i];
+          bestChain.push_back(t);
+        }
+      }
+    }
+    for (int l = first; l <= tenth; ++l) picked[l] = bestChain[static_cast<size_t>(l - first)];
+  }
+  return picked;
 }
 
 int LevelPipeline::Generate(const Options& options, std::FILE* out) {
@@ -199,6 +278,28 @@ int LevelPipeline::Generate(const Options& options, std::FILE* out) {
                        r["attempt"].get<int>(), done, levels.size());
         std::fflush(out);
       });
+
+  // Each level's board, chosen per world for the curve; levels not made in this run keep their reported bits.
+  json oldReport = GameLevelData::ReadJson(options.report);
+  std::map<int, std::vector<double>> choices;
+  std::map<int, double> targets;
+  for (int level = 1; level <= ConfigVariables::MAX_LEVEL; ++level) {
+    targets[level] = descriptions.Params(level).target;
+    auto r = results.find(level);
+    if (r != results.end() && r->second.contains("candidates")) {
+      for (const auto& c : r->second["candidates"]) choices[level].push_back(c["difficulty"].get<double>());
+    } else if (r == results.end() && oldReport.is_object() && oldReport.contains("levels") &&
+               oldReport["levels"].contains(std::to_string(level))) {
+      choices[level].push_back(oldReport["levels"][std::to_string(level)].value("difficulty", 0.0));
+    }
+  }
+  for (const auto& [level, pick] : ChooseForCurve(choices, targets)) {
+    auto r = results.find(level);
+    if (r == results.end() || !r->second.contains("candidates")) continue;
+    json chosen = r->second["candidates"][pick];
+    r->second = std::move(chosen);
+  }
+  for (auto& [level, r] : results) r.erase("candidates");
 
   int failed = 0;
   std::string musicHeader = "ID_LEVEL\tID_MUSIC\tTURNS\tTURN_TEMP", hintHeader = "ID_LEVEL\tTURNS\tTURN_TEMP";
@@ -233,7 +334,8 @@ int LevelPipeline::Generate(const Options& options, std::FILE* out) {
     musicRows[id] = std::to_string(id) + "\t" + std::to_string(r["musicId"].get<int>()) + "\t" + r["music"].get<std::string>() + "\t";
     hintRows[id] = std::to_string(id) + "\t" + r["pauses"].get<std::string>() + "\t";
     json entry = r["spec"];
-    for (const char* key : {"difficulty", "winShare", "margin", "target", "attempt", "attempts", "hintError"}) entry[key] = r[key];
+    for (const char* key : {"difficulty", "winShare", "margin", "narrowestWindow", "target", "attempt", "attempts", "hintError"})
+      entry[key] = r[key];
     entry["world"] = (id - 1) / 10;
     entries[std::to_string(id)] = entry;
   }
@@ -280,6 +382,7 @@ int LevelPipeline::Check(const Options& options, std::FILE* out) {
   LevelChecker::Options checkOptions;
   checkOptions.mode = options.mode;
   checkOptions.threshold = options.threshold;
+  checkOptions.difficulty = options.curve;
   std::unique_ptr<LevelChecker> checker;  // made in each worker, after the fork
   float worstMargin = std::numeric_limits<float>::infinity();
   int worstLevel = 0;
@@ -303,12 +406,52 @@ int LevelPipeline::Check(const Options& options, std::FILE* out) {
         std::fprintf(out, "level %3d: %s%s%s\n", level, ok ? "ok" : "FAIL", problems.empty() ? "" : "  ", problems.c_str());
         std::fflush(out);
       });
-  for (const auto& [level, r] : results)
+  double narrowest = 1e9;
+  int narrowestLevel = 0;
+  for (const auto& [level, r] : results) {
     if (!r.value("ok", false) || r.contains("error")) ++failed;
+    if (r.contains("narrowestWindow") && r["narrowestWindow"].get<double>() < narrowest) {
+      narrowest = r["narrowestWindow"].get<double>();
+      narrowestLevel = level;
+    }
+  }
+  if (narrowestLevel) std::fprintf(out, "narrowest winning window %.3f s (level %d)\n", narrowest, narrowestLevel);
+  if (options.curve) failed += CheckCurve(options, results, out);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::fprintf(out, "levels check: %zu levels, %d problems, smallest gap %.3f (level %d), %.1f s on %d jobs\n",
                levels.size(), failed, static_cast<double>(worstMargin), worstLevel, seconds, options.jobs);
   return failed == 0 ? 0 : 1;
+}
+
+int LevelPipeline::CheckCurve(const Options& options, const std::map<int, json>& results, std::FILE* out) {
+  LevelDescriptions descriptions;
+  std::string error;
+  if (!descriptions.Load(options.descriptions, &error)) {
+    std::fprintf(out, "levels check --curve: %s\n", error.c_str());
+    return 1;
+  }
+  if (results.size() != static_cast<size_t>(ConfigVariables::MAX_LEVEL)) {
+    std::fprintf(out, "levels check --curve: the curve needs all %d levels\n", ConfigVariables::MAX_LEVEL);
+    return 1;
+  }
+  std::vector<double> bits, target;
+  std::vector<bool> special;
+  for (const auto& [level, r] : results) {
+    bits.push_back(r.value("difficulty", 0.0));
+    target.push_back(descriptions.Params(level).target);
+  }
+  for (int w = 0; w < ConfigVariables::MAX_WORD; ++w) special.push_back(ConfigVariables::IsWorldSpecial(w));
+  const std::vector<std::string> problems = LevelRules::CheckCurve(bits, target, special);
+  for (const std::string& p : problems) std::fprintf(out, "curve: %s\n", p.c_str());
+  for (int w = 0; w < ConfigVariables::MAX_WORD; ++w) {
+    double sum = 0, least = 1e9;
+    for (int i = w * 10; i < w * 10 + 10; ++i) {
+      sum += bits[static_cast<size_t>(i)];
+      least = std::min(least, results.at(i + 1).value("narrowestWindow", 0.0));
+    }
+    std::fprintf(out, "world %2d: mean %5.2f bits, narrowest window %.3f s\n", w, sum / 10, least);
+  }
+  return static_cast<int>(problems.size());
 }
 
 std::string LevelPipeline::Plot(const json& report) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,22 @@ class LevelPipeline {
     EGameMode mode = EGameMode::NORMAL;
     float threshold = 0.1f;
     bool verbose = false;
+    bool curve = false;        ///< check: count each level's difficulty and hold the curve to its rules
   };
 
   /// Returns the process exit status: 0 when every level was made and proved.
   static int Generate(const Options& options, std::FILE* out);
   /// 0 when every level passes; one line per level that does not (all of them when verbose).
   static int Check(const Options& options, std::FILE* out);
+  /// The difficulty curve over a check's results (each with its "difficulty"): problems printed and counted.
+  static int CheckCurve(const Options& options, const std::map<int, nlohmann::json>& results, std::FILE* out);
   /// One level made from its description, solved and given its hint, as a JSON result. `sim` holds the
   /// beat templates.
   static nlohmann::json MakeLevel(const Options& options, int level, LevelSimulator& sim);
+  /// For each world whose ten levels all have choices (candidate difficulties per level), the candidate
+  /// index per level that best keeps the difficulty curve near the targets.
+  static std::map<int, size_t> ChooseForCurve(const std::map<int, std::vector<double>>& choices,
+                                              const std::map<int, double>& targets);
   /// "1-20,25" -> the levels; throws std::invalid_argument on anything else.
   static std::vector<int> ParseLevels(const std::string& text);
   /// An ASCII plot of difficulty per level from a generator report.

@@ -106,7 +106,10 @@ LevelSolver::TurnSample LevelSolver::Sample(const std::vector<double>& taps, int
   const double previous = taps.empty() ? 0.0 : taps.back();
   const double base = taps.empty() ? options_.firstPause : previous + options_.minPause;
   const int samples = std::max(options_.samples, 1);
+  const double spacing = period_ / samples;
   double lastTap = -1;
+  std::vector<double> kept;  // taps of the surviving releases, to find the unbroken runs among them
+  std::vector<bool> alive;
   for (int j = 0; j < samples; ++j) {
     // Taps land in the middle of a fixed step, so a rounded pause cannot move a release by a step.
     const double want = LevelSimulator::AlignToStep(base + period_ * j / samples);
@@ -124,6 +127,8 @@ LevelSolver::TurnSample LevelSolver::Sample(const std::vector<double>& taps, int
     ++runs_;
     const bool released = report.turnsReleased == turn + 1;
     const bool ok = released && (last ? report.outcome == ERunOutcome::WIN : report.outcome != ERunOutcome::LOSE);
+    alive.push_back(ok);
+    kept.push_back(tap);
     if (!ok) continue;
     ++out.survived;
     // The last release must leave room over the whole game; earlier ones from their own tap on.
@@ -132,6 +137,15 @@ LevelSolver::TurnSample LevelSolver::Sample(const std::vector<double>& taps, int
                                                                                           : report.margin);
     if (margin >= options_.threshold) out.good.push_back({tap, pause, margin});
   }
+  // Runs of neighbouring survivors: a release in the middle of a long one can be timed by eye.
+  for (Release& r : out.good) {
+    const size_t at = static_cast<size_t>(std::find(kept.begin(), kept.end(), r.tap) - kept.begin());
+    size_t first = at, lastAlive = at;
+    while (first > 0 && alive[first - 1]) --first;
+    while (lastAlive + 1 < alive.size() && alive[lastAlive + 1]) ++lastAlive;
+    r.run = (kept[lastAlive] - kept[first]) + spacing;
+    r.fromMiddle = std::abs(r.tap - (kept[first] + kept[lastAlive]) / 2);
+  }
   // Beyond a comfortable gap more room buys nothing: among those, the earliest (a brisk hint).
   const float comfort = std::max(options_.comfort, options_.threshold);
   std::sort(out.good.begin(), out.good.end(), [comfort](const Release& a, const Release& b) {
@@ -139,6 +153,21 @@ LevelSolver::TurnSample LevelSolver::Sample(const std::vector<double>& taps, int
     return ma != mb ? ma > mb : a.tap < b.tap;
   });
   return out;
+}
+
+std::vector<double> LevelSolver::Shares(const std::vector<double>& taps) {
+  std::vector<double> shares;
+  for (size_t k = 0; k < taps.size(); ++k) {
+    const std::vector<double> before(taps.begin(), taps.begin() + static_cast<long>(k));
+    shares.push_back(Sample(before, static_cast<int>(k), false).Share());
+  }
+  return shares;
+}
+
+double LevelSolver::Bits(const std::vector<double>& shares) {
+  double product = 1;
+  for (double s : shares) product *= s;
+  return product > 0 ? 0.0 - std::log2(product) : 0.0;
 }
 
 bool LevelSolver::Search(std::vector<double>& taps, std::vector<float>& pauses) {

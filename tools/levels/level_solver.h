@@ -44,6 +44,8 @@ class LevelSolver {
     double tap;    ///< seconds after preparation
     float pause;   ///< from the previous tap, as the hint row stores it
     float margin;  ///< smallest gap it leaves over the period it was watched
+    double run = 0;     ///< seconds spanned by the unbroken run of surviving releases it belongs to
+    double fromMiddle = 0;  ///< its distance from that run's middle
   };
   /// The release times tried for one turn: those that leave room, best first, and how many survived at all.
   struct TurnSample {
@@ -59,6 +61,11 @@ class LevelSolver {
   /// before it). An ordinary release must survive a period; the last one (`last`) must win.
   TurnSample Sample(const std::vector<double>& taps, int turn, bool last);
   int Runs() const { return runs_; }
+  /// Each turn's share of surviving release times with the turns before it tapped at `taps` (as the
+  /// generator counts them while it grows a level).
+  std::vector<double> Shares(const std::vector<double>& taps);
+  /// -log2 of the product of the shares (0 for a free level).
+  static double Bits(const std::vector<double>& shares);
 
   /// The hint row text: one pause per turn in seconds with four decimals, '|' between turns.
   static std::string PausesText(const std::vector<float>& pauses);

@@ -111,7 +111,8 @@ TEST_F(UrlAssetBundleManagerTest, APackArrivesOnTheNextFrameWithItsTracksInManif
   EXPECT_EQ(got.bundle->Name(), "driftwood");
   std::vector<std::string> names;
   for (const auto& clip : got.bundle->LoadAllAudioClips()) names.push_back(clip->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"1_pulse", "2_bass", "3_keys", "4_melody", "5_sax", "6_rim", "7_choir"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"1_pulse", "2_bass", "3_keys", "4_melody", "5_sax", "6_rim", "7_choir", "8_brushes",
+                                                 "9_guitar", "10_vibes", "11_trumpet", "12_organ"}));
 
   auto keys = got.bundle->LoadAsset("3_keys");
   ASSERT_TRUE(keys);

@@ -105,6 +105,7 @@ TEST(LevelCheckerTest, ReportsEachFaultOfTheData) {
       {"a track id past the song's tracks", [&](GameLevelData& d, int n) { d.musicRows[n].turns = musicRow + ",99"; }, "outside the", false},
       {"a music row shorter than the turns", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1,2,3,4,5,6,7", turns - 1); }, "turns for", false},
       {"a song left unfinished", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns); }, "do not open every track", false},
+      {"a turn that opens no new track", [&](GameLevelData& d, int n) { d.musicRows[n].turns = Repeat("1", turns) + ",2,3,4,5,6,7,8,9,10,11,12"; }, "opens no new track", true},
       {"music missing from the music list", [](GameLevelData& d, int n) { d.musicList.erase(d.musicRows[n].idMusic); }, "not in the music list", false},
       {"no hint template", [](GameLevelData& d, int n) { d.hintFiles.erase(n); }, "no hint template", true},
       {"a hint template of another level", [](GameLevelData& d, int n) { d.hintFiles[n] = d.hintFiles[n + 1]; }, "another id", true},
@@ -120,6 +121,28 @@ TEST(LevelCheckerTest, ReportsEachFaultOfTheData) {
     EXPECT_NE(Problems(r).find(f.reported), std::string::npos) << Problems(r);
     EXPECT_EQ(r.contains("margin"), f.replayed);
   }
+}
+
+TEST(LevelCheckerTest, APauseAwayFromTheMiddleOfItsWindowIsReported) {
+  // A level whose first window is measured whole on both sides (under twice the measuring reach).
+  LevelChecker shippedChecker(GameData(), {});
+  int level = 0;
+  double width = 0;
+  for (int id = 20; id <= 200 && !level; ++id) {
+    nlohmann::json shipped = shippedChecker.Check(id);
+    ASSERT_TRUE(shipped["ok"].get<bool>()) << "level " << id << ":\n" << Problems(shipped);
+    width = shipped["windows"][0].get<double>();
+    if (width < 0.9) level = id;
+  }
+  ASSERT_GT(level, 0);
+  // The first tap a third of its window late still wins, but no longer where a player aims.
+  const std::string row = GameData().hintRows.at(level);
+  const double step = 1.0 / 60;
+  const double moved = std::stod(row.substr(0, row.find('|'))) + std::round(width / 3 / step) * step;
+  GameLevelData data = GameData();
+  data.hintRows[level] = std::to_string(moved) + row.substr(row.find('|'));
+  nlohmann::json r = LevelChecker(data, {}).Check(level);
+  EXPECT_NE(Problems(r).find("turn 1's stored pause sits"), std::string::npos) << Problems(r);
 }
 
 TEST(LevelCheckerTest, HintPausesThatLoseAreReported) {

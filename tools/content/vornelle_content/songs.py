@@ -11,6 +11,8 @@ from . import packs, paths, render, score, tables
 
 LOCALS = os.path.join(paths.SOUNDS, "MusicSounds", "Locals")
 MANIFEST = os.path.join(paths.SOUNDS, "MusicSounds", "songs.json")
+TRACKS = 12          # a level has at most this many turns, each opening the next track
+QUIETEST_DB = -18.0  # no track below this against its song's full mix, so every new track is heard
 
 
 def pack_name(title):
@@ -36,16 +38,16 @@ def build(log=print):
     index = []
     for sid, title, path in tables.songs():
         s = _parse(path)
-        if not 5 <= len(s.tracks) <= 8:
-            raise ValueError(f"{title}: {len(s.tracks)} tracks; songs have 5 to 8 so levels can open them turn by turn")
-        tracks = render.render_loop_tracks(s, sf2)
+        if len(s.tracks) != TRACKS:
+            raise ValueError(f"{title}: {len(s.tracks)} tracks; songs have {TRACKS} so a level's every turn opens one")
+        tracks = render.balance(render.render_loop_tracks(s, sf2), QUIETEST_DB)
         gain = render.level_factor(tracks)
         frames = len(tracks[0])
         with tempfile.TemporaryDirectory() as tmp:
             files = []
             for t, audio in zip(s.tracks, tracks):
                 out = os.path.join(tmp, t.name + ".ogg")
-                render.write_ogg(out, audio * gain, f"{title}/{t.name}")
+                render.write_ogg(out, audio * gain, f"{title}/{t.name}", loop=True)
                 files.append((t.name, t.name + ".ogg", out))
             local = sid in tables.LOCAL_SONG_IDS
             if local:
@@ -94,7 +96,7 @@ def build(log=print):
         tracks = render.render_loop_tracks(s, sf2)
         mix = np.sum(tracks, axis=0)
         out = os.path.join(paths.SOUNDS, "MusicsBG", s.title + ".ogg")
-        render.write_ogg(out, mix * render.level_factor([mix], target_rms=0.09), s.title)
+        render.write_ogg(out, mix * render.level_factor([mix], target_rms=0.09), s.title, loop=True)
         written.append(out)
         log(f"  menu music {s.title}: {len(mix) / render.RATE:.2f} s")
 
