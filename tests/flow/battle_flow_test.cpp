@@ -124,7 +124,7 @@ class BattleFlowTest : public ::testing::Test {
 };
 
 TEST_F(BattleFlowTest, TheTapGateLetsOneOfTwoTapsTwoHundredthsApartThroughAndEnterTapsToo) {
-  StartLevel(8);
+  StartLevel(9);
   ASSERT_GE(Level()->TurnCount(), 4);
   Tap(0.01);
   Run(0.01, 0.01);
@@ -223,9 +223,9 @@ TEST_F(BattleFlowTest, AShadowRunRefusesTapsAndAfterOneLapItsBeatsCountAsTheTurn
 }
 
 TEST_F(BattleFlowTest, AShadowBeatThatTouchesALiveOneCancelsTheRunAndTheSameTurnComesAgain) {
-  // Turns 1 and 2 of level 9 start on the same line: a shadow of turn 2 just after turn 1 meets it.
+  // Turn 3 of level 8 starts on turn 1's line: its shadow, sent just after turn 2, meets turn 1's beat.
   User().SetShadowBallSkillNumber(1);
-  StartLevel(9);
+  StartLevel(8);
   Tap();
   Run(0.1);
   Tap();

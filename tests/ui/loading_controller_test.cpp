@@ -466,7 +466,7 @@ TEST_F(LoadingOverNetworkTest, ABatchDownloadsWithThePercentShownAndPacksArrivin
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << "the percent never goes down";
   EXPECT_EQ(label->text, "100%");
   EXPECT_EQ(server.RequestCount("/0.1.3/AssetBundles/driftwood"), 1u) << "a pack listed twice is downloaded once";
-  EXPECT_EQ(cache->MusicsData().at(12).audios.size(), 7u);
+  EXPECT_EQ(cache->MusicsData().at(12).audios.size(), 12u);
 
   // The player goes back to the menu while the next batch is on its way.
   screen->LoadMusicPack({"Skyline"}, {18}, nullptr, nullptr);
