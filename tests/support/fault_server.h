@@ -1,14 +1,13 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/loopback_http_server.h"
 
 namespace vntest {
 
@@ -71,7 +70,7 @@ class FaultServer {
   FaultServer(const FaultServer&) = delete;
   FaultServer& operator=(const FaultServer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return http_.Port(); }
   /// "http://127.0.0.1:PORT" + path.
   std::string Url(const std::string& path) const;
 
@@ -85,21 +84,12 @@ class FaultServer {
   void Stop();
 
  private:
-  void AcceptLoop();
-  void Handle(int socket);
-  bool Sleep(double seconds);  // false when stopping
+  void Handle(int socket, const LoopbackHttpServer::Request& request);
 
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread acceptor_;
   mutable std::mutex mutex_;
-  std::condition_variable stopped_;
   std::map<std::string, Reply> replies_;
   std::map<std::string, std::deque<Reply>> once_;
-  std::vector<Seen> seen_;
-  std::vector<std::thread> connections_;
-  std::vector<int> sockets_;
+  LoopbackHttpServer http_;  // last: its handlers use the members above
 };
 
 }  // namespace vntest

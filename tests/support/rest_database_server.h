@@ -1,16 +1,14 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/main_thread_queue.h"
+#include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
 
 namespace vn {
@@ -22,7 +20,6 @@ namespace vntest {
 /// A realtime database on 127.0.0.1 speaking the REST subset the game uses: GET <path>.json and PATCH /.json
 /// with a multi-path body, each with ?auth=<token> (401 without the right one). The tree behind it is the
 /// embedded database, so both kinds keep the same semantics. Faults can be queued for the next requests.
-/// One thread per connection, so a slow answer does not hold up a later request.
 class RestDatabaseServer {
  public:
   struct Fault {
@@ -56,10 +53,8 @@ class RestDatabaseServer {
     int status;
     std::string body;
   };
-  void AcceptLoop();
-  void Handle(int socket);
+  void Handle(int socket, const LoopbackHttpServer::Request& request);
   Answer Serve(const std::string& method, const std::string& target, const std::string& body);
-  bool Sleep(double seconds);  // false when stopping
   void DrainUntil(const bool& done);  // under treeMutex_
 
   std::string token_;
@@ -67,16 +62,9 @@ class RestDatabaseServer {
   vn::MainThreadQueue queue_;
   std::unique_ptr<vn::EmbeddedRealtimeDatabase> tree_;  // under treeMutex_
   std::mutex treeMutex_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread acceptor_;
-  mutable std::mutex mutex_;
-  std::condition_variable stopped_;
+  std::mutex faultsMutex_;
   std::deque<Fault> faults_;
-  std::vector<Seen> seen_;
-  std::vector<std::thread> connections_;
-  std::vector<int> sockets_;
+  LoopbackHttpServer http_;  // last: its handlers use the members above
 };
 
 }  // namespace vntest
