@@ -2,11 +2,6 @@
 // the songs of all 200 levels served from a warm device cache.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,6 +19,8 @@
 #include "platform/storage/settings.h"
 #include "ui/loading_controller.h"
 #include "ui/zefa_game_manager.h"
+
+#include "../tests/support/free_port.h"
 
 namespace {
 
@@ -43,19 +40,6 @@ void WarmDeviceCache(const vn::AssetBundleCache& cache, const vn::PackIndex& ind
   fs::create_directories(cache.Folder());
   for (const auto& entry : index.Entries()) fs::copy_file(PACKS / entry.name, cache.PathOf(entry));
   fs::copy_file(PACKS / "index.json", cache.Folder() + "/" + std::string(vn::AssetBundleCache::KEPT_INDEX));
-}
-
-// A loopback port with nothing behind it: the device cache has to do.
-int DeadPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  return ntohs(address.sin_port);
 }
 
 // The largest pack, read from the device cache, checked (size, checksums, manifest) and unpacked.
@@ -85,7 +69,9 @@ void BM_WholeCatalogueFromWarmDeviceCache(benchmark::State& state) {
   app::PlayerFolder player;
   auto index = Index();
   WarmDeviceCache(vn::AssetBundleCache(player.Path() + "/AssetBundles"), *index);
-  vn::Settings::Instance().SetOverride("LINK_ASSET_BUNDLE", "http://127.0.0.1:" + std::to_string(DeadPort()) + "/");
+  // A loopback port with nothing behind it: the device cache has to do.
+  vn::Settings::Instance().SetOverride("LINK_ASSET_BUNDLE",
+                                       "http://127.0.0.1:" + std::to_string(vntest::FreeLoopbackPort()) + "/");
   vn::HeadlessBackend headless;
   vn::GameHost host(headless);
   app::FlowDriver driver(host);

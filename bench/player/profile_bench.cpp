@@ -15,6 +15,8 @@
 #include "player/user_data.h"
 #include "player/user_profile_manager.h"
 
+#include "../../tests/player/full_profile_record.h"
+
 namespace {
 
 // SaveData of a player far into the game (every level won, every skin and achievement owned) into the
@@ -34,14 +36,7 @@ void BM_SaveDataFullRecord(benchmark::State& state) {
   MCache* cache = MCache::Instance();
   if (!profiles || !cache) throw std::runtime_error("the game has no profile manager");
   UserData& data = cache->userData;
-  std::vector<int32_t> levels, skins, achievements;
-  for (int i = 1; i <= 200; ++i) levels.push_back(i);
-  for (int i = 1; i <= 45; ++i) skins.push_back(i);
-  for (int i = 0; i < 30; ++i) achievements.push_back(i);
-  data.SetIdLevelsComplete(levels);
-  data.SetPlayerUnlockLevel(levels);
-  data.SetIdSkinsUnlock(skins);
-  data.SetIdAchiementDoned(achievements);
+  vntest::FillFullRecord(data);
   data.SetStarNumber(200);
   for (auto _ : state) {
     profiles->SaveData();

@@ -3,24 +3,14 @@
 #include <iostream>
 #include <string>
 
+#include "player/full_profile_record.h"
 #include "player/profile_manager_fixture.h"
 #include "support/kill_during_saves.h"
 
 namespace {
 
+using vntest::FillFullRecord;
 using vntest::UserProfileManagerTest;
-
-// A player far into the game: every list filled, so a save writes a record of full size.
-void FillFullRecord(UserData& data) {
-  std::vector<int32_t> levels, skins, achievements;
-  for (int i = 1; i <= 200; ++i) levels.push_back(i);
-  for (int i = 1; i <= 45; ++i) skins.push_back(i);
-  for (int i = 0; i < 30; ++i) achievements.push_back(i);
-  data.SetIdLevelsComplete(levels);
-  data.SetPlayerUnlockLevel(levels);
-  data.SetIdSkinsUnlock(skins);
-  data.SetIdAchiementDoned(achievements);
-}
 
 TEST_F(UserProfileManagerTest, ASaveKilledAtRandomMomentsLeavesThePreviousRecordOrTheNewOneNeverATornOne) {
   UserProfileManager* manager = Start();

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/free_port.h"
+
 extern char** environ;
 
 namespace vntest {
@@ -66,17 +68,7 @@ bool RunQuietly(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int NginxServer::FreePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  return ntohs(address.sin_port);
-}
+int NginxServer::FreePort() { return FreeLoopbackPort(); }
 
 NginxServer::NginxServer(const std::string& root, bool tls, int slowBytesPerSecond) {
   const std::string binary = NginxBinary();

@@ -4,33 +4,21 @@
 
 #include <string>
 
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "platform/ui/ui_event_system.h"
-#include "support/engine_fixture.h"
+#include "platform/ui/canvas_fixture.h"
 #include "ui/scroll_rect_ex.h"
 
 namespace {
 
-class ScrollViewsTest : public vntest::EngineTest {
+class ScrollViewsTest : public vntest::CanvasTest {
  protected:
-  vn::GameObject* canvasObject = nullptr;
-  vn::ui::Canvas* canvas = nullptr;
-  vn::ui::UiEventSystem* events = nullptr;
   vn::ui::ScrollRect* page = nullptr;
   ScrollRectEx* list = nullptr;
   ScrollRectEx* strip = nullptr;
 
-  vn::ui::RectTransform* Element(const std::string& name, vn::GameObject* parent, vn::Vec2 position, vn::Vec2 size) {
-    vn::GameObject* go = scene.CreateObject(name, parent ? parent : canvasObject);
-    auto* rt = go->AddComponent<vn::ui::RectTransform>();
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(position);
-    return rt;
-  }
   // A masked view of `size` whose content of `contentSize` starts at its top left.
   template <class View>
   View* MakeView(const std::string& name, vn::GameObject* parent, vn::Vec2 size, vn::Vec2 contentSize) {
@@ -53,12 +41,7 @@ class ScrollViewsTest : public vntest::EngineTest {
   }
 
   void SetUp() override {
-    canvasObject = scene.CreateObject("Canvas");
-    canvasObject->AddComponent<vn::ui::RectTransform>();
-    canvas = canvasObject->AddComponent<vn::ui::Canvas>();
-    canvas->SetScreenSize({1080, 1920});
-    events = scene.CreateObject("EventSystem")->AddComponent<vn::ui::UiEventSystem>();
-    events->readsInput = false;
+    CanvasTest::SetUp();
     page = MakeView<vn::ui::ScrollRect>("page", nullptr, {600, 800}, {600, 1600});
     page->horizontal = false;
     list = MakeView<ScrollRectEx>("list", page->content->gameObject(), {600, 600}, {600, 1500});
@@ -73,12 +56,6 @@ class ScrollViewsTest : public vntest::EngineTest {
     Frame();
   }
 
-  // Window point of a canvas point (origin at the centre, y up).
-  vn::Vec2 Screen(vn::Vec2 p) const { return canvas->CanvasToScreen().Apply(p); }
-  void Pointer(vn::Vec2 p, bool pressed) {
-    Frame();
-    events->ProcessPointer(0, Screen(p), pressed);
-  }
   // A drag in canvas units (y up) from `from`, in `moves` even steps, then held still for a frame or not.
   void Drag(vn::Vec2 from, vn::Vec2 by, int moves, bool release = true) {
     Pointer(from, true);

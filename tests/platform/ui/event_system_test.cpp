@@ -13,7 +13,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "ui_fixture.h"
+#include "canvas_fixture.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ using Lines = std::vector<std::string>;
 
 /// canvas > tapArea (invisible full-screen button behind everything), list (400 x 400 scroll view, recorder) > viewport (masked) > content > button (600 wide, so it
 /// sticks out of the viewport; recorder) > label; and an overlay drawn after the list over its left part.
-class UiEventTest : public vntest::UiTest {
+class UiEventTest : public vntest::CanvasTest {
  protected:
   Lines log;
   vn::GameObject* list = nullptr;
@@ -76,7 +76,7 @@ class UiEventTest : public vntest::UiTest {
   RecordingScroll* scroll = nullptr;
 
   void SetUp() override {
-    UiTest::SetUp();
+    CanvasTest::SetUp();
     gLog = &log;
     vn::ui::Image* tap = Panel("tapArea", nullptr, {0, 0}, {0, 0});
     tap->rectTransform()->SetAnchors({0, 0}, {1, 1});

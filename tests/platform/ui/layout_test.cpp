@@ -10,7 +10,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
-#include "ui_fixture.h"
+#include "canvas_fixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void ExpectRect(const Rect& actual, const Rect& expected, const std::string& wha
   EXPECT_NEAR(actual.height, expected.height, 0.01f) << what;
 }
 
-class UiLayoutTest : public vntest::UiTest {};
+class UiLayoutTest : public vntest::CanvasTest {};
 
 TEST_F(UiLayoutTest, CanvasScalesToTheWindowAndAnchorsFollowItsShape) {
   // A 100 x 100 badge with its centre 50 units in from the top-right corner: its edges touch the corner.

@@ -7,7 +7,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
-#include "ui_fixture.h"
+#include "canvas_fixture.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class RoutingScroll : public vn::ui::ScrollRect {
 void RoutingScroll::Reflect(vn::FieldTable<RoutingScroll>&) {}
 VN_DEFINE_COMPONENT(RoutingScroll)
 
-class UiScrollTest : public vntest::UiTest {
+class UiScrollTest : public vntest::CanvasTest {
  protected:
   /// A 400 x 400 view at `position` whose content (`contentSize`, pinned at the top-left) it scrolls.
   template <class View = vn::ui::ScrollRect>

@@ -11,7 +11,7 @@
 namespace vntest {
 
 /// A 1080 x 1920 canvas (one pixel per unit) with an event system; pointer frames are injected directly.
-class UiTest : public EngineTest {
+class CanvasTest : public EngineTest {
  protected:
   vn::GameObject* canvasObject = nullptr;
   vn::ui::Canvas* canvas = nullptr;
