@@ -1,5 +1,7 @@
 #include "app/pointer_script.h"
 
+#include <functional>
+
 #include "app/scripted_backend.h"
 #include "platform/backend/game_host.h"
 #include "platform/input/input.h"
@@ -8,14 +10,23 @@
 
 namespace app {
 
+namespace {
+
+// A finger going down or up (touch 0), or the mouse moved there and its primary button changing.
+std::function<void(vn::Input&)> ButtonEvent(vn::Vec2 at, bool finger, bool pressed) {
+  return [at, finger, pressed](vn::Input& input) {
+    if (finger) return input.InjectTouch(0, pressed ? vn::TouchPhase::Began : vn::TouchPhase::Ended, at);
+    input.InjectPointerMove(at);
+    input.InjectPointer(0, pressed, at);
+  };
+}
+
+}  // namespace
+
 void PointerScript::Frame() { host_.Step(1.0 / 60.0, false); }
 
 void PointerScript::Press(vn::Vec2 at) {
-  backend_.Queue([at, finger = touch](vn::Input& input) {
-    if (finger) return input.InjectTouch(0, vn::TouchPhase::Began, at);
-    input.InjectPointerMove(at);
-    input.InjectPointer(0, true, at);
-  });
+  backend_.Queue(ButtonEvent(at, touch, true));
   Frame();
 }
 
@@ -28,11 +39,7 @@ void PointerScript::MoveTo(vn::Vec2 at) {
 }
 
 void PointerScript::Release(vn::Vec2 at) {
-  backend_.Queue([at, finger = touch](vn::Input& input) {
-    if (finger) return input.InjectTouch(0, vn::TouchPhase::Ended, at);
-    input.InjectPointerMove(at);
-    input.InjectPointer(0, false, at);
-  });
+  backend_.Queue(ButtonEvent(at, touch, false));
   Frame();
 }
 

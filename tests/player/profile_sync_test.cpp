@@ -63,12 +63,7 @@ class ProfileSyncTest : public vntest::UserProfileManagerTest, public ::testing:
   /// Frames (with real time passing, for the loopback server's answers) until `done` or 10 s.
   template <class Done>
   void Pump(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done()) << "not done within 10 s";
+    ASSERT_TRUE(FramesUntil(done, 10)) << "not done within 10 s";
   }
   /// Long enough for any answer and the 0.2 s refresh after it.
   void Settle() {

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -433,16 +431,6 @@ class LoadingOverNetworkTest : public LoadingControllerTest {
     vn::PersistentData::SetRoot("");
   }
 
-  // Frames of the virtual clock with a little real time each, until `done` or `seconds` of real time.
-  template <class Pred>
-  bool FramesUntil(Pred done, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   void StartOverHttp() {
     StartManager(server.Url("/0.1.3/AssetBundles/"));
     ASSERT_TRUE(FramesUntil([&] { return zefa->IsInit; })) << "the index came over HTTP";

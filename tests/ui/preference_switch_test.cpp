@@ -36,6 +36,13 @@ class PreferenceSwitchTest : public vntest::UiTest {
   }
   std::string WordKey() const { return word->GetComponent<TextLocalization>()->key; }
   float WordLeft() const { return word->GetComponent<vn::ui::RectTransform>()->anchorMin.x; }
+  /// The game's own scene in place of the fixture's bare controller.
+  void LoadGameScene() {
+    scene.DestroyImmediate(controller->gameObject());
+    controller = nullptr;
+    std::string error;
+    ASSERT_NE(app::GameScene::Load(scene, &error), nullptr) << error;
+  }
 };
 
 TEST_F(PreferenceSwitchTest, ShowsTheStoredValueAndItsWordWhenShown) {
@@ -75,10 +82,7 @@ TEST_F(PreferenceSwitchTest, StoresEachFlipBeforeTheScreensOwnReactionsRun) {
 }
 
 TEST_F(PreferenceSwitchTest, TheSettingsScreenShowsEachSwitchFromItsPreferenceWithTheLocalisedWord) {
-  scene.DestroyImmediate(controller->gameObject());
-  controller = nullptr;
-  std::string error;
-  ASSERT_NE(app::GameScene::Load(scene, &error), nullptr) << error;
+  ASSERT_NO_FATAL_FAILURE(LoadGameScene());
   auto* settings = scene.FindObjectOfType<UISettingController>(true);
   ASSERT_NE(settings, nullptr);
   vn::Preferences::Instance().SetInt("SETTING_NOTIFICATION", 0);
@@ -108,10 +112,7 @@ TEST_F(PreferenceSwitchTest, TheSettingsScreenShowsEachSwitchFromItsPreferenceWi
 }
 
 TEST_F(PreferenceSwitchTest, ThePausePopupShowsTheStoredSoundSwitchesWithTheirWordsAndStoresFlips) {
-  scene.DestroyImmediate(controller->gameObject());
-  controller = nullptr;
-  std::string error;
-  ASSERT_NE(app::GameScene::Load(scene, &error), nullptr) << error;
+  ASSERT_NO_FATAL_FAILURE(LoadGameScene());
   auto* pause = scene.FindObjectOfType<UIPopupPauseController>(true);
   ASSERT_NE(pause, nullptr);
   vn::Preferences::Instance().SetInt("SETTING_MUSIC", 0);

@@ -219,12 +219,7 @@ class RemoteBundleTest : public vntest::EngineTest {
 
   template <class Pred>
   void PumpUntil(Pred done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done()) << "no answer within " << seconds << " s";
+    ASSERT_TRUE(FramesUntil(done, seconds)) << "no answer within " << seconds << " s";
   }
 
   struct Got {
