@@ -97,7 +97,8 @@ void FaultServer::Handle(int socket, const LoopbackHttpServer::Request& request)
     const size_t n = std::min({chunk, body.size() - sent, cut - sent, stall - sent});
     open = LoopbackHttpServer::Send(socket, std::string_view(body).substr(sent, n));
     sent += n;
-    if (reply.bytesPerSecond > 0 && !http_.Sleep(static_cast<double>(n) / static_cast<double>(reply.bytesPerSecond))) break;
+    if (reply.bytesPerSecond == 0) continue;
+    if (!http_.Sleep(static_cast<double>(n) / static_cast<double>(reply.bytesPerSecond))) break;
   }
 }
 

@@ -58,7 +58,8 @@ bool ReadRequest(int socket, LoopbackHttpServer::Request& request) {
   request.target = requestLine.substr(space1 + 1, space2 - space1 - 1);
   while (lineEnd != std::string::npos) {
     const size_t next = head.find("\r\n", lineEnd + 2);
-    const std::string line = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
+    const size_t length = next == std::string::npos ? std::string::npos : next - lineEnd - 2;
+    const std::string line = head.substr(lineEnd + 2, length);
     lineEnd = next;
     const size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
