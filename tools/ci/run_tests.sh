@@ -14,8 +14,8 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 # Every level as the game holds it: invariants, its stored hint pauses winning, the rules a player reads it
-# by (line sizes, meeting paths, a track each turn, wide winning windows), its hint template.
-build/ci/vornelle levels check --jobs "$jobs"
+# by (line sizes, meeting paths, a track each turn, wide winning windows), its hint template, the difficulty curve.
+build/ci/vornelle levels check --curve --jobs "$jobs"
 
 # Fuzz each parser for a bounded time (clang, its own build dir). Each line: target, largest input, seed files
 # from the shipped data; the seeds are copied to a temporary folder, so a run never writes into the tree.
