@@ -36,19 +36,32 @@ SplinePath::SplinePath(const std::vector<SplinePoint>& points, bool closed) : cl
   const int N = SAMPLES_PER_SEGMENT;
   table_.reserve(segments_.size() * N + 1);
   uneven_.reserve(segments_.size() * N);
+  bend_.reserve(segments_.size() * N);
+  straight_.reserve(segments_.size());
   double running = 0;
-  for (const CubicBezier& c : segments_)
+  for (const CubicBezier& c : segments_) {
+    // A straight piece is walked along its chord: the point at a distance needs no table and no curve.
+    straight_.push_back(c.IsStraight() && (c.p3 - c.p0).Dot(c.p3 - c.p0) > 1e-12f ? 1 : 0);
     for (int i = 0; i < N; ++i) {
       double a = static_cast<double>(i) / N, b = static_cast<double>(i + 1) / N;
       table_.push_back(static_cast<float>(running));
-      running += SegmentLength(c, a, b);
+      const double span = SegmentLength(c, a, b);
+      running += span;
       // Where the speed along t changes much inside one interval (near a handle left on its point), a
-      // straight interpolation of t is off; those intervals get one Newton step when searched.
+      // straight interpolation of t is off; there t follows the cubic through both ends that leaves and
+      // arrives at the speeds the curve has there (slopes capped at 3, so it never turns back).
       float v0 = c.Derivative(static_cast<float>(a)).Length(), v1 = c.Derivative(static_cast<float>((a + b) / 2)).Length(),
             v2 = c.Derivative(static_cast<float>(b)).Length();
       float lo = std::min({v0, v1, v2}), hi = std::max({v0, v1, v2});
-      uneven_.push_back(lo < hi * 0.99f ? 1 : 0);
+      const bool uneven = lo < hi * 0.99f;
+      uneven_.push_back(uneven ? 1 : 0);
+      auto slope = [&](float speed) {
+        const double m = speed > 0 ? span * N / speed : 3.0;
+        return static_cast<float>(std::clamp(m, 0.0, 3.0) - 1.0);
+      };
+      bend_.push_back(uneven ? Bend{slope(v0), slope(v2)} : Bend{0, 0});
     }
+  }
   table_.push_back(static_cast<float>(running));
   if (table_.back() > 0) guessScale_ = static_cast<float>(table_.size() - 1) / table_.back();
 }
@@ -97,18 +110,26 @@ void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
   if (steps >= 4 || table_[k] > d || (k < last && table_[k + 1] <= d))
     k = static_cast<int>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin()) - 1;
   k = std::clamp(k, 0, samples - 1);
-  float span = table_[k + 1] - table_[k];
-  float frac = span > 0 ? Clamp01((d - table_[k]) / span) : 0.0f;
   const int N = SAMPLES_PER_SEGMENT;
   segment = k / N;
-  t = (static_cast<float>(k % N) + frac) / N;
-  if (uneven_[k] && span > 0) {
-    const CubicBezier& c = segments_[segment];
-    float t0 = static_cast<float>(k % N) / N, t1 = static_cast<float>(k % N + 1) / N;
-    float along = table_[k] + static_cast<float>(SegmentLength(c, t0, t));
-    float speed = c.Derivative(t).Length();
-    if (speed > 1e-6f) t = Clamp(t + (d - along) / speed, t0, t1);
+  if (straight_[segment]) {
+    // On a straight piece t is the fraction of its chord walked.
+    const float start = table_[segment * N], span = table_[segment * N + N] - start;
+    t = Clamp01((d - start) / span);
+    return;
   }
+  float span = table_[k + 1] - table_[k];
+  float frac = span > 0 ? Clamp01((d - table_[k]) / span) : 0.0f;
+  if (uneven_[k]) {
+    const Bend& b = bend_[k];
+    frac += frac * (1 - frac) * (b.in * (1 - frac) - b.out * frac);
+  }
+  t = (static_cast<float>(k % N) + frac) / N;
+}
+
+Vec3 SplinePath::PointOn(int segment, float t) const {
+  const CubicBezier& c = segments_[segment];
+  return straight_[segment] ? c.p0 + (c.p3 - c.p0) * t : c.Position(t);
 }
 
 Vec3 SplinePath::PositionAt(float distance) const {
@@ -117,7 +138,7 @@ Vec3 SplinePath::PositionAt(float distance) const {
   float t;
   Locate(distance, segment, t);
   if (!hasLastPosition_) {
-    lastPosition_ = segments_[segment].Position(t);
+    lastPosition_ = PointOn(segment, t);
     hasLastPosition_ = true;
   }
   return lastPosition_;
@@ -128,7 +149,8 @@ Vec3 SplinePath::TangentAt(float distance) const {
   int segment;
   float t;
   Locate(distance, segment, t);
-  Vec3 dir = segments_[segment].Direction(t);
+  const CubicBezier& c = segments_[segment];
+  Vec3 dir = straight_[segment] ? (c.p3 - c.p0).Normalized() : c.Direction(t);
   return dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
 }
 
@@ -139,7 +161,7 @@ Vec3 SplinePath::TravelAt(float distance) const {
   Locate(distance, segment, t);
   if (!hasLastTravel_) {
     const CubicBezier& c = segments_[segment];
-    lastTravel_ = c.Derivative(t);
+    lastTravel_ = straight_[segment] ? c.p3 - c.p0 : c.Derivative(t);
     if (!(lastTravel_.Dot(lastTravel_) > 1e-12f)) {
       const Vec3 dir = c.Direction(t);
       lastTravel_ = dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
@@ -158,8 +180,9 @@ void SplinePath::Evaluate(float distance, Vec3& position, Vec3& tangent) const {
   int segment;
   float t;
   Locate(distance, segment, t);
-  position = segments_[segment].Position(t);
-  tangent = segments_[segment].Direction(t);
+  position = PointOn(segment, t);
+  const CubicBezier& c = segments_[segment];
+  tangent = straight_[segment] ? (c.p3 - c.p0).Normalized() : c.Direction(t);
   if (!(tangent.Length() > 0)) tangent = {1, 0, 0};
 }
 
