@@ -39,9 +39,15 @@ SplinePath::SplinePath(const std::vector<SplinePoint>& points, bool closed) : cl
   bend_.reserve(segments_.size() * N);
   straight_.reserve(segments_.size());
   double running = 0;
+  polys_.reserve(segments_.size());
   for (const CubicBezier& c : segments_) {
     // A straight piece is walked along its chord: the point at a distance needs no table and no curve.
     straight_.push_back(c.IsStraight() && (c.p3 - c.p0).Dot(c.p3 - c.p0) > 1e-12f ? 1 : 0);
+    if (straight_.back()) {
+      polys_.push_back({Vec3{}, Vec3{}, c.p3 - c.p0, c.p0});
+    } else {
+      polys_.push_back({c.p3 - c.p2 * 3 + c.p1 * 3 - c.p0, (c.p2 - c.p1 * 2 + c.p0) * 3, (c.p1 - c.p0) * 3, c.p0});
+    }
     for (int i = 0; i < N; ++i) {
       double a = static_cast<double>(i) / N, b = static_cast<double>(i + 1) / N;
       table_.push_back(static_cast<float>(running));
@@ -100,21 +106,25 @@ void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
   // Already on the curve (nearly always): what WrapDistance gives back unchanged.
   const float d = distance >= 0 && distance < table_.back() ? distance : WrapDistance(distance);
   // Last table entry at or below d; a run of equal entries (a segment of zero length) is skipped over.
-  // The entries grow about evenly, so a guess from the ratio is right or next to it on most curves.
-  const int samples = static_cast<int>(table_.size()) - 1;
-  const int last = samples;  // index of the final entry
-  int k = std::clamp(static_cast<int>(d * guessScale_), 0, last);
+  // The entries grow about evenly, so a guess from the ratio is right or next to it on most curves; a
+  // few steps either way, else a binary search.
+  const uint32_t last = static_cast<uint32_t>(table_.size()) - 1;  // index of the final entry
+  uint32_t k = std::min(static_cast<uint32_t>(d * guessScale_), last);
   int steps = 0;
-  for (; k < last && table_[k + 1] <= d && steps < 4; ++steps) ++k;
-  for (; k > 0 && table_[k] > d && steps < 4; ++steps) --k;
-  if (steps >= 4 || table_[k] > d || (k < last && table_[k + 1] <= d))
-    k = static_cast<int>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin()) - 1;
-  k = std::clamp(k, 0, samples - 1);
-  const int N = SAMPLES_PER_SEGMENT;
-  segment = k / N;
-  if (straight_[segment]) {
+  if (table_[k] > d) {  // table_[0] is 0 and d is not below it: the walk down ends inside the table
+    do --k;
+    while (table_[k] > d && ++steps < 4);
+    if (table_[k] > d) k = UpperBound(d) - 1;
+  } else {
+    while (k < last && table_[k + 1] <= d && ++steps <= 4) ++k;
+    if (k < last && table_[k + 1] <= d) k = UpperBound(d) - 1;
+  }
+  k = std::min(k, last - 1);
+  constexpr uint32_t N = SAMPLES_PER_SEGMENT;
+  segment = static_cast<int>(k / N);
+  if (straight_[k / N]) {
     // On a straight piece t is the fraction of its chord walked.
-    const float start = table_[segment * N], span = table_[segment * N + N] - start;
+    const float start = table_[k / N * N], span = table_[k / N * N + N] - start;
     t = Clamp01((d - start) / span);
     return;
   }
@@ -127,9 +137,15 @@ void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
   t = (static_cast<float>(k % N) + frac) / N;
 }
 
+uint32_t SplinePath::UpperBound(float d) const {
+  return static_cast<uint32_t>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin());
+}
+
 Vec3 SplinePath::PointOn(int segment, float t) const {
-  const CubicBezier& c = segments_[segment];
-  return straight_[segment] ? c.p0 + (c.p3 - c.p0) * t : c.Position(t);
+  // Horner on the power form: fewer operations than the Bernstein weights, and exact along a straight
+  // piece's chord (its two higher terms are zero).
+  const Poly& c = polys_[segment];
+  return ((c.a * t + c.b) * t + c.c) * t + c.d;
 }
 
 Vec3 SplinePath::PositionAt(float distance) const {
