@@ -101,7 +101,8 @@ void Physics2D::Step(float dt) {
 // Bodies first, so contacts see where things are after this step. Integrate never enables or disables
 // anything, so the registry holds still while we walk it.
 void Physics2D::IntegrateBodies(float dt) {
-  for (Rigidbody2D* body : bodies_) body->Integrate(dt, gravity);
+  for (Rigidbody2D* body : bodies_)
+    if (body->Moves()) body->Integrate(dt, gravity);
 }
 
 void Physics2D::CollectProxies() {
@@ -134,6 +135,7 @@ void Physics2D::SortAlongX() {
     size_t moves = 0;
     const size_t budget = 4 * order_.size() + 16;
     for (size_t i = 1; i < order_.size() && moves <= budget; ++i) {
+      if (!less(order_[i], order_[i - 1])) continue;  // already in place: nearly every key, nearly every step
       SortKey key = order_[i];
       size_t j = i;
       for (; j > 0 && less(key, order_[j - 1]) && moves <= budget; --j, ++moves) order_[j] = order_[j - 1];

@@ -38,6 +38,11 @@ class Rigidbody2D : public Behaviour {
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
   /// One step of `dt` seconds under `gravity`; the physics world calls it.
   void Integrate(float dt, Vec2 gravity);
+  /// Whether Integrate has anything to do: a resting kinematic body (a beat carried by its line) has not.
+  bool Moves() const {
+    return bodyType == RigidbodyType2D::Dynamic || velocity.x != 0 || velocity.y != 0 || force_.x != 0 ||
+           force_.y != 0 || impulse_.x != 0 || impulse_.y != 0;
+  }
 
   void OnEnable() final;
   void OnDisable() final;
