@@ -112,11 +112,14 @@ void Physics2D::CollectProxies() {
     Proxy& p = proxies_[i];
     const Collider2D* c = p.collider;
     if (p.circle) {
-      p.circle->CircleInto(p.shape);  // the common case, without the virtual call
+      p.circle->CircleInto(p.shape);  // the common case, without the virtual call or the shape switch
+      const Vec2 extent{p.shape.radius, p.shape.radius};
+      p.min = p.shape.center - extent;
+      p.max = p.shape.center + extent;
     } else {
       c->WorldShapeInto(p.shape);
+      p.shape.Bounds(p.min, p.max);
     }
-    p.shape.Bounds(p.min, p.max);
     p.layer = p.object->layer;
     p.trigger = c->isTrigger;
   }
