@@ -105,7 +105,8 @@ void Physics2D::IntegrateBodies(float dt) {
     if (body->Moves()) body->Integrate(dt, gravity);
 }
 
-void Physics2D::CollectProxies() {
+// Runs for every collider in every step: its calls are taken into one body.
+[[gnu::flatten]] void Physics2D::CollectProxies() {
   // Only what can change between steps is read again: the shape, the layer and whether it is a trigger.
   const size_t n = colliders_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -79,7 +79,8 @@ void TranslateCursor::SetDistanceRatio(float ratio) {
   Place();
 }
 
-void TranslateCursor::Place() {
+// Runs for every moving beat in every step: its calls are taken into one body.
+[[gnu::flatten]] void TranslateCursor::Place() {
   GameObject* self = gameObject();
   if (!self) return;
   CurveMath* m = Math();
