@@ -19,10 +19,17 @@ void LineController::StartRotate() {
   spinning_ = true;
   spinStart_ = Time().time;
   baseRotation_ = transform().LocalRotation();
+  RequestUpdate();
 }
 
-void LineController::Update() {
+// A copy of a spinning line comes spinning.
+void LineController::OnEnable() {
+  if (spinning_) RequestUpdate();
+}
+
+void LineController::OnUpdateRequest() {
   if (!spinning_) return;
+  RequestUpdate();  // its place in this pass has passed: the next frame's
   const double period = lineRotateData.rotateTime;
   const double phase = std::fmod(Time().time - spinStart_, period) / period;
   const float angle = static_cast<float>((lineRotateData.isRight ? -360.0 : 360.0) * phase);

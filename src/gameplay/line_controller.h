@@ -16,7 +16,10 @@ class LineController : public vn::Behaviour {
   /// Begins the spin: a full turn per rotateTime about the view axis, clockwise when isRight, forever.
   void StartRotate();
   void Start() override;
-  void Update() override;
+  void OnEnable() override;
+  /// The spin's step of each frame, asked for again from each call while spinning: lines that do not spin
+  /// (most of them) cost the frame nothing.
+  void OnUpdateRequest() override;
 
  private:
   bool spinning_ = false;

@@ -42,8 +42,12 @@ class GoldenRunTest : public LevelFixture {
   }
 };
 
-TEST_F(GoldenRunTest, Normal) { EXPECT_EQ(RunScript("mode_normal", EGameMode::NORMAL), 17882528607124343549ull); }
-TEST_F(GoldenRunTest, WormV1) { EXPECT_EQ(RunScript("mode_worm_v1", EGameMode::WORM_V1), 6943852352247815339ull); }
-TEST_F(GoldenRunTest, WormV2) { EXPECT_EQ(RunScript("mode_worm_v2", EGameMode::WORM_V2), 12266218025976630065ull); }
+// Taken again when curve points came to be found along straight pieces' chords and evaluated in power form
+// (the same points up to float rounding, which moves a rounded millimetre here and there): every fixture's
+// outcome and end time in all three modes, the level check and the whole campaign's results and times
+// stayed the same.
+TEST_F(GoldenRunTest, Normal) { EXPECT_EQ(RunScript("mode_normal", EGameMode::NORMAL), 1428173458566783590ull); }
+TEST_F(GoldenRunTest, WormV1) { EXPECT_EQ(RunScript("mode_worm_v1", EGameMode::WORM_V1), 10954080106689222654ull); }
+TEST_F(GoldenRunTest, WormV2) { EXPECT_EQ(RunScript("mode_worm_v2", EGameMode::WORM_V2), 14890290538520427897ull); }
 
 }  // namespace

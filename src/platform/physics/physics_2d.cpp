@@ -101,21 +101,26 @@ void Physics2D::Step(float dt) {
 // Bodies first, so contacts see where things are after this step. Integrate never enables or disables
 // anything, so the registry holds still while we walk it.
 void Physics2D::IntegrateBodies(float dt) {
-  for (Rigidbody2D* body : bodies_) body->Integrate(dt, gravity);
+  for (Rigidbody2D* body : bodies_)
+    if (body->Moves()) body->Integrate(dt, gravity);
 }
 
-void Physics2D::CollectProxies() {
+// Runs for every collider in every step: its calls are taken into one body.
+[[gnu::flatten]] void Physics2D::CollectProxies() {
   // Only what can change between steps is read again: the shape, the layer and whether it is a trigger.
   const size_t n = colliders_.size();
   for (size_t i = 0; i < n; ++i) {
     Proxy& p = proxies_[i];
     const Collider2D* c = p.collider;
     if (p.circle) {
-      p.circle->CircleInto(p.shape);  // the common case, without the virtual call
+      p.circle->CircleInto(p.shape);  // the common case, without the virtual call or the shape switch
+      const Vec2 extent{p.shape.radius, p.shape.radius};
+      p.min = p.shape.center - extent;
+      p.max = p.shape.center + extent;
     } else {
       c->WorldShapeInto(p.shape);
+      p.shape.Bounds(p.min, p.max);
     }
-    p.shape.Bounds(p.min, p.max);
     p.layer = p.object->layer;
     p.trigger = c->isTrigger;
   }
@@ -134,6 +139,7 @@ void Physics2D::SortAlongX() {
     size_t moves = 0;
     const size_t budget = 4 * order_.size() + 16;
     for (size_t i = 1; i < order_.size() && moves <= budget; ++i) {
+      if (!less(order_[i], order_[i - 1])) continue;  // already in place: nearly every key, nearly every step
       SortKey key = order_[i];
       size_t j = i;
       for (; j > 0 && less(key, order_[j - 1]) && moves <= budget; --j, ++moves) order_[j] = order_[j - 1];

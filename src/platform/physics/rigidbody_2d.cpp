@@ -44,7 +44,8 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
       mass(other.mass),
       velocity(other.velocity),
       force_(other.force_),
-      impulse_(other.impulse_) {}
+      impulse_(other.impulse_),
+      pushed_(other.pushed_) {}
 
 Rigidbody2D::~Rigidbody2D() { Unregister(); }
 
@@ -69,6 +70,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     force_ += force;
   else
     impulse_ += force;
+  pushed_ = true;
 }
 
 void Rigidbody2D::Integrate(float dt, Vec2 gravity) {
@@ -77,6 +79,7 @@ void Rigidbody2D::Integrate(float dt, Vec2 gravity) {
     velocity += (gravity * gravityScale + force_ * invMass) * dt + impulse_ * invMass;
   }
   force_ = impulse_ = Vec2{};
+  pushed_ = false;
   if (!Finite(velocity)) velocity = {};
   if (!gameObject() || (velocity.x == 0 && velocity.y == 0)) return;
   Vec3 p = transform().Position();

@@ -38,6 +38,10 @@ class Rigidbody2D : public Behaviour {
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
   /// One step of `dt` seconds under `gravity`; the physics world calls it.
   void Integrate(float dt, Vec2 gravity);
+  /// Whether Integrate has anything to do: a resting kinematic body (a beat carried by its line) has not.
+  bool Moves() const {
+    return bodyType == RigidbodyType2D::Dynamic || pushed_ || velocity.x != 0 || velocity.y != 0;
+  }
 
   void OnEnable() final;
   void OnDisable() final;
@@ -46,6 +50,7 @@ class Rigidbody2D : public Behaviour {
   void Unregister();
   Vec2 force_;
   Vec2 impulse_;
+  bool pushed_ = false;  // a force or impulse waits for the next step
   friend class Physics2D;
   Physics2D* physics_ = nullptr;  // the world of our scene while we take part
   int registryIndex_ = -1;

@@ -14,7 +14,7 @@ namespace {
 struct SlotsKeeper {
   ~SlotsKeeper() {
     detail::ObjectSlots* s = detail::gObjectSlots;
-    if (!s || std::any_of(s->objects.begin(), s->objects.end(), [](const Object* o) { return o != nullptr; })) return;
+    if (!s || std::any_of(s->slots.begin(), s->slots.end(), [](const detail::ObjectSlots::Slot& o) { return o.object != nullptr; })) return;
     detail::gObjectSlots = nullptr;
     delete s;
   }
@@ -36,13 +36,13 @@ ObjectId Acquire(Object* object) {
     index = s.freeList.back();
     s.freeList.pop_back();
   } else {
-    index = static_cast<uint32_t>(s.objects.size());
-    s.objects.push_back(nullptr);
-    s.generations.push_back(0);
+    index = static_cast<uint32_t>(s.slots.size());
+    s.slots.push_back({nullptr, 0});
   }
-  s.objects[index] = object;
-  uint32_t gen = ++s.generations[index];
-  if (gen == 0) gen = ++s.generations[index];  // 0 means null
+  detail::ObjectSlots::Slot& slot = s.slots[index];
+  slot.object = object;
+  uint32_t gen = ++slot.generation;
+  if (gen == 0) gen = ++slot.generation;  // 0 means null
   return {index, gen};
 }
 
@@ -53,9 +53,9 @@ Object::Object(const Object&) : id_(Acquire(this)) {}
 
 Object::~Object() {
   detail::ObjectSlots& s = GetSlots();
-  if (id_.index < s.objects.size() && s.objects[id_.index] == this) {
-    s.objects[id_.index] = nullptr;
-    ++s.generations[id_.index];  // a freed slot's old handles no longer match
+  if (id_.index < s.slots.size() && s.slots[id_.index].object == this) {
+    s.slots[id_.index].object = nullptr;
+    ++s.slots[id_.index].generation;  // a freed slot's old handles no longer match
     s.freeList.push_back(id_.index);
   }
 }

@@ -20,8 +20,11 @@ namespace detail {
 // them, so two games on two threads never share it). Made on the thread's first object; freed when the
 // thread ends with no object left, else kept, so that objects outliving static teardown still find it.
 struct ObjectSlots {
-  std::vector<Object*> objects{nullptr};  // slot 0 stays empty
-  std::vector<uint32_t> generations{0};
+  struct Slot {
+    Object* object;
+    uint32_t generation;
+  };
+  std::vector<Slot> slots{Slot{nullptr, 0}};  // slot 0 stays empty; a handle is checked in one place
   std::vector<uint32_t> freeList;
 };
 extern constinit thread_local ObjectSlots* gObjectSlots;
@@ -46,10 +49,11 @@ class Object {
 };
 
 inline Object* Object::Resolve(ObjectId id) {
-  const detail::ObjectSlots* s = detail::gObjectSlots;
-  if (id.generation == 0 || !s || id.index >= s->generations.size() || s->generations[id.index] != id.generation)
-    return nullptr;
-  return s->objects[id.index];
+  using detail::ObjectSlots;
+  const ObjectSlots* s = detail::gObjectSlots;
+  if (id.generation == 0 || !s || id.index >= s->slots.size()) return nullptr;
+  const ObjectSlots::Slot& slot = s->slots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 /// Safe handle: reads as null once the object is destroyed.

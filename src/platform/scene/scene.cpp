@@ -274,7 +274,8 @@ void Scene::ServeRequests(Requests& r, int limit, int& position) {
   }
 }
 
-void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), Requests* requests) {
+template <void (Behaviour::*call)()>
+void Scene::RunPass(PassView& view, uint8_t flag, const char* method, Requests* requests) {
   // Same order and the same behaviours as a walk over live_ up to its size now: the view holds the
   // indices of those whose type has the callback. Behaviours disabled meanwhile read null, those enabled
   // during the pass come after the end, and the indices hold still until CompactLive, which waits for
@@ -290,13 +291,13 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = live_[i];
-      if (b && b->started_ && (b->frameCallbacks_ & flag)) Dispatch(b, method, [b, call] { (b->*call)(); });
+      if (b && b->started_ && (b->frameCallbacks_ & flag)) Dispatch(b, method, [b] { (b->*call)(); });
     }
   } else if (!requests || iterating_ > 1) {  // nothing asked for in this kind of pass, or one run from inside another
     const size_t n = view.indices.size();
     for (size_t k = 0; k < n; ++k) {
       Behaviour* b = live_[view.indices[k]];
-      if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+      if (b && b->started_) Dispatch(b, method, [b] { (b->*call)(); });
     }
   } else {
     // Asked-for calls are served at their behaviours' places among the others, also those asked for
@@ -310,7 +311,7 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
       if (pending()) ServeRequests(*r, index, position);
       position = index;
       Behaviour* b = live_[index];
-      if (b && b->started_) Dispatch(b, method, [b, call] { (b->*call)(); });
+      if (b && b->started_) Dispatch(b, method, [b] { (b->*call)(); });
     }
     if (pending()) ServeRequests(*r, static_cast<int>(live_.size()), position);
     if (r->served > 0) {
@@ -323,7 +324,7 @@ void Scene::RunPass(PassView& view, uint8_t flag, const char* method, void (Beha
 }
 
 void Scene::RunFixedUpdate() {
-  RunPass(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", &Behaviour::FixedUpdate, nullptr);
+  RunPass<&Behaviour::FixedUpdate>(passViews_[0], CALLS_FIXED_UPDATE, "FixedUpdate", nullptr);
 }
 
 void Scene::RunStartQueue() {
@@ -339,10 +340,10 @@ void Scene::RunStartQueue() {
   }
 }
 
-void Scene::RunUpdate() { RunPass(passViews_[1], CALLS_UPDATE, "Update", &Behaviour::Update, &updateRequests_); }
+void Scene::RunUpdate() { RunPass<&Behaviour::Update>(passViews_[1], CALLS_UPDATE, "Update", &updateRequests_); }
 
 void Scene::RunLateUpdate() {
-  RunPass(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &Behaviour::LateUpdate, &lateRequests_);
+  RunPass<&Behaviour::LateUpdate>(passViews_[2], CALLS_LATE_UPDATE, "LateUpdate", &lateRequests_);
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

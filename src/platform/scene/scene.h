@@ -151,7 +151,10 @@ class Scene {
     size_t served = 0;                // serving before this were served
     bool active = false;              // something is asked for or being served
   };
-  void RunPass(PassView& view, uint8_t flag, const char* method, void (Behaviour::*call)(), Requests* requests);
+  // The callback is a template argument: a plain virtual call per behaviour, not one through a member
+  // pointer read at run time.
+  template <void (Behaviour::*call)()>
+  void RunPass(PassView& view, uint8_t flag, const char* method, Requests* requests);
   void Request(Requests& r, Behaviour& b);
   void DropRequests(Behaviour& b);
   /// Takes the requests made so far whose place (live index) is after `position` into the sorted list

@@ -65,20 +65,23 @@ void Transform::Rebuild() const {
     // so it comes out bit for bit the same as the whole product would.
     // Under a parent that only translates, each term but the position's own and the parent's offset is a
     // product with an exact 0 or 1: the sum is the same number (a zero may differ in sign).
-    const float t[4] = {localPosition_.x, localPosition_.y, localPosition_.z, 1.0f};
-    if (p && p->translationOnly_) {
-      world_.m[12] = t[0] + p->world_.m[12];
-      world_.m[13] = t[1] + p->world_.m[13];
-      world_.m[14] = t[2] + p->world_.m[14];
-    }
-    for (int row = 0; row < 4 && !(p && p->translationOnly_); ++row) {
-      if (!p) {
-        world_.m[12 + row] = t[row];
-        continue;
+    const Vec3 t = localPosition_;
+    if (!p) {
+      world_.m[12] = t.x;
+      world_.m[13] = t.y;
+      world_.m[14] = t.z;
+      world_.m[15] = 1;
+    } else if (p->translationOnly_) {
+      world_.m[12] = t.x + p->world_.m[12];
+      world_.m[13] = t.y + p->world_.m[13];
+      world_.m[14] = t.z + p->world_.m[14];
+    } else {
+      const float tk[4] = {t.x, t.y, t.z, 1.0f};
+      for (int row = 0; row < 4; ++row) {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) sum += p->world_.m[k * 4 + row] * tk[k];
+        world_.m[12 + row] = sum;
       }
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += p->world_.m[k * 4 + row] * t[k];
-      world_.m[12 + row] = sum;
     }
     stamp_ = NextStamp();
   } else {

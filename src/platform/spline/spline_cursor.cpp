@@ -32,12 +32,9 @@ void SplineCursor::DetachAll() {
   SyncWatches();
 }
 
-void SplineCursor::BeginWrites() {
-  if (!watchesInSync_) {
-    attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
-    SyncWatches();
-  }
-  writing_ = true;
+void SplineCursor::SyncAttached() {
+  attached_.erase(std::remove(attached_.begin(), attached_.end(), nullptr), attached_.end());
+  SyncWatches();
 }
 
 void SplineCursor::SyncWatches() {

@@ -39,7 +39,10 @@ class SplineCursor : public Behaviour, private TransformWatcher {
 
   /// Drops destroyed objects, watches our object and every attached one, and holds back what our own
   /// writes to the attached objects would tell us until EndWrites.
-  void BeginWrites();
+  void BeginWrites() {
+    if (!watchesInSync_) SyncAttached();
+    writing_ = true;
+  }
   void EndWrites() { writing_ = false; }
   /// The transforms of the attached objects, in order, between BeginWrites and EndWrites: every one alive
   /// (a watched transform tells us when it goes), so writes need no handle lookups.
@@ -56,6 +59,7 @@ class SplineCursor : public Behaviour, private TransformWatcher {
   void TransformGone(const Transform& gone) override;
   /// Watches exactly our object's transform and those of the attached objects.
   void SyncWatches();
+  void SyncAttached();  // drops the attached objects gone, then SyncWatches
   void UnwatchAll();
 
   // What is watched now: a copy (another object) starts watching nothing.

@@ -36,19 +36,38 @@ SplinePath::SplinePath(const std::vector<SplinePoint>& points, bool closed) : cl
   const int N = SAMPLES_PER_SEGMENT;
   table_.reserve(segments_.size() * N + 1);
   uneven_.reserve(segments_.size() * N);
+  bend_.reserve(segments_.size() * N);
+  straight_.reserve(segments_.size());
   double running = 0;
-  for (const CubicBezier& c : segments_)
+  polys_.reserve(segments_.size());
+  for (const CubicBezier& c : segments_) {
+    // A straight piece is walked along its chord: the point at a distance needs no table and no curve.
+    straight_.push_back(c.IsStraight() && (c.p3 - c.p0).Dot(c.p3 - c.p0) > 1e-12f ? 1 : 0);
+    if (straight_.back()) {
+      polys_.push_back({Vec3{}, Vec3{}, c.p3 - c.p0, c.p0});
+    } else {
+      polys_.push_back({c.p3 - c.p2 * 3 + c.p1 * 3 - c.p0, (c.p2 - c.p1 * 2 + c.p0) * 3, (c.p1 - c.p0) * 3, c.p0});
+    }
     for (int i = 0; i < N; ++i) {
       double a = static_cast<double>(i) / N, b = static_cast<double>(i + 1) / N;
       table_.push_back(static_cast<float>(running));
-      running += SegmentLength(c, a, b);
+      const double span = SegmentLength(c, a, b);
+      running += span;
       // Where the speed along t changes much inside one interval (near a handle left on its point), a
-      // straight interpolation of t is off; those intervals get one Newton step when searched.
+      // straight interpolation of t is off; there t follows the cubic through both ends that leaves and
+      // arrives at the speeds the curve has there (slopes capped at 3, so it never turns back).
       float v0 = c.Derivative(static_cast<float>(a)).Length(), v1 = c.Derivative(static_cast<float>((a + b) / 2)).Length(),
             v2 = c.Derivative(static_cast<float>(b)).Length();
       float lo = std::min({v0, v1, v2}), hi = std::max({v0, v1, v2});
-      uneven_.push_back(lo < hi * 0.99f ? 1 : 0);
+      const bool uneven = lo < hi * 0.99f;
+      uneven_.push_back(uneven ? 1 : 0);
+      auto slope = [&](float speed) {
+        const double m = speed > 0 ? span * N / speed : 3.0;
+        return static_cast<float>(std::clamp(m, 0.0, 3.0) - 1.0);
+      };
+      bend_.push_back(uneven ? Bend{slope(v0), slope(v2)} : Bend{0, 0});
     }
+  }
   table_.push_back(static_cast<float>(running));
   if (table_.back() > 0) guessScale_ = static_cast<float>(table_.size() - 1) / table_.back();
 }
@@ -87,28 +106,46 @@ void SplinePath::LocateUncached(float distance, int& segment, float& t) const {
   // Already on the curve (nearly always): what WrapDistance gives back unchanged.
   const float d = distance >= 0 && distance < table_.back() ? distance : WrapDistance(distance);
   // Last table entry at or below d; a run of equal entries (a segment of zero length) is skipped over.
-  // The entries grow about evenly, so a guess from the ratio is right or next to it on most curves.
-  const int samples = static_cast<int>(table_.size()) - 1;
-  const int last = samples;  // index of the final entry
-  int k = std::clamp(static_cast<int>(d * guessScale_), 0, last);
+  // The entries grow about evenly, so a guess from the ratio is right or next to it on most curves; a
+  // few steps either way, else a binary search.
+  const uint32_t last = static_cast<uint32_t>(table_.size()) - 1;  // index of the final entry
+  uint32_t k = std::min(static_cast<uint32_t>(d * guessScale_), last);
   int steps = 0;
-  for (; k < last && table_[k + 1] <= d && steps < 4; ++steps) ++k;
-  for (; k > 0 && table_[k] > d && steps < 4; ++steps) --k;
-  if (steps >= 4 || table_[k] > d || (k < last && table_[k + 1] <= d))
-    k = static_cast<int>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin()) - 1;
-  k = std::clamp(k, 0, samples - 1);
+  if (table_[k] > d) {  // table_[0] is 0 and d is not below it: the walk down ends inside the table
+    do --k;
+    while (table_[k] > d && ++steps < 4);
+    if (table_[k] > d) k = UpperBound(d) - 1;
+  } else {
+    while (k < last && table_[k + 1] <= d && ++steps <= 4) ++k;
+    if (k < last && table_[k + 1] <= d) k = UpperBound(d) - 1;
+  }
+  k = std::min(k, last - 1);
+  constexpr uint32_t N = SAMPLES_PER_SEGMENT;
+  segment = static_cast<int>(k / N);
+  if (straight_[k / N]) {
+    // On a straight piece t is the fraction of its chord walked.
+    const float start = table_[k / N * N], span = table_[k / N * N + N] - start;
+    t = Clamp01((d - start) / span);
+    return;
+  }
   float span = table_[k + 1] - table_[k];
   float frac = span > 0 ? Clamp01((d - table_[k]) / span) : 0.0f;
-  const int N = SAMPLES_PER_SEGMENT;
-  segment = k / N;
-  t = (static_cast<float>(k % N) + frac) / N;
-  if (uneven_[k] && span > 0) {
-    const CubicBezier& c = segments_[segment];
-    float t0 = static_cast<float>(k % N) / N, t1 = static_cast<float>(k % N + 1) / N;
-    float along = table_[k] + static_cast<float>(SegmentLength(c, t0, t));
-    float speed = c.Derivative(t).Length();
-    if (speed > 1e-6f) t = Clamp(t + (d - along) / speed, t0, t1);
+  if (uneven_[k]) {
+    const Bend& b = bend_[k];
+    frac += frac * (1 - frac) * (b.in * (1 - frac) - b.out * frac);
   }
+  t = (static_cast<float>(k % N) + frac) / N;
+}
+
+uint32_t SplinePath::UpperBound(float d) const {
+  return static_cast<uint32_t>(std::upper_bound(table_.begin(), table_.end(), d) - table_.begin());
+}
+
+Vec3 SplinePath::PointOn(int segment, float t) const {
+  // Horner on the power form: fewer operations than the Bernstein weights, and exact along a straight
+  // piece's chord (its two higher terms are zero).
+  const Poly& c = polys_[segment];
+  return ((c.a * t + c.b) * t + c.c) * t + c.d;
 }
 
 Vec3 SplinePath::PositionAt(float distance) const {
@@ -117,7 +154,7 @@ Vec3 SplinePath::PositionAt(float distance) const {
   float t;
   Locate(distance, segment, t);
   if (!hasLastPosition_) {
-    lastPosition_ = segments_[segment].Position(t);
+    lastPosition_ = PointOn(segment, t);
     hasLastPosition_ = true;
   }
   return lastPosition_;
@@ -128,7 +165,8 @@ Vec3 SplinePath::TangentAt(float distance) const {
   int segment;
   float t;
   Locate(distance, segment, t);
-  Vec3 dir = segments_[segment].Direction(t);
+  const CubicBezier& c = segments_[segment];
+  Vec3 dir = straight_[segment] ? (c.p3 - c.p0).Normalized() : c.Direction(t);
   return dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
 }
 
@@ -139,7 +177,7 @@ Vec3 SplinePath::TravelAt(float distance) const {
   Locate(distance, segment, t);
   if (!hasLastTravel_) {
     const CubicBezier& c = segments_[segment];
-    lastTravel_ = c.Derivative(t);
+    lastTravel_ = straight_[segment] ? c.p3 - c.p0 : c.Derivative(t);
     if (!(lastTravel_.Dot(lastTravel_) > 1e-12f)) {
       const Vec3 dir = c.Direction(t);
       lastTravel_ = dir.Dot(dir) > 0 ? dir : Vec3{1, 0, 0};
@@ -158,8 +196,9 @@ void SplinePath::Evaluate(float distance, Vec3& position, Vec3& tangent) const {
   int segment;
   float t;
   Locate(distance, segment, t);
-  position = segments_[segment].Position(t);
-  tangent = segments_[segment].Direction(t);
+  position = PointOn(segment, t);
+  const CubicBezier& c = segments_[segment];
+  tangent = straight_[segment] ? (c.p3 - c.p0).Normalized() : c.Direction(t);
   if (!(tangent.Length() > 0)) tangent = {1, 0, 0};
 }
 

@@ -46,12 +46,29 @@ class SplinePath {
  private:
   void Locate(float distance, int& segment, float& t) const;
   void LocateUncached(float distance, int& segment, float& t) const;
+  /// The point at t of a segment as located: on a straight piece t is the fraction of its chord.
+  Vec3 PointOn(int segment, float t) const;
+  uint32_t UpperBound(float d) const;  // first table entry above d
+
+  // A segment as ((a t + b) t + c) t + d; on a straight piece a = b = 0 and c is the chord.
+  struct Poly {
+    Vec3 a, b, c, d;
+  };
+
+  // How t runs inside an uneven table interval: frac + frac (1 - frac) (in (1 - frac) - out frac), the
+  // cubic with the curve's speeds at both ends (slopes less one, as fractions of the interval).
+  struct Bend {
+    float in, out;
+  };
 
   std::vector<CubicBezier> segments_;
   // table_[k] = arc length from the start to parameter (k / N) of segment (k / N), N = SAMPLES_PER_SEGMENT,
   // plus one final entry for the end; non-decreasing.
   std::vector<float> table_;
-  std::vector<uint8_t> uneven_;  // per table interval: needs a Newton step on t
+  std::vector<uint8_t> uneven_;  // per table interval: t is bent, not interpolated straight
+  std::vector<Bend> bend_;        // per table interval; zero where even
+  std::vector<uint8_t> straight_;  // per segment: walked along its chord
+  std::vector<Poly> polys_;        // per segment
   float guessScale_ = 0;  // table intervals per unit of length: where a search starts
   // The last distance located and where it fell: a cursor and its rotate cursors ask for the same
   // distance in turn. Compared bit for bit; main-thread only, like the components that hold paths.

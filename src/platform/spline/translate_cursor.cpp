@@ -79,6 +79,23 @@ void TranslateCursor::SetDistanceRatio(float ratio) {
   Place();
 }
 
+// Runs for every moving beat in every step: its calls are taken into one body.
+[[gnu::flatten]] void TranslateCursor::PlaceAttached(const SplinePath* path, const Mat4& toWorld) {
+  // Lines and the groups beats sit in mostly only translate: adding and taking away their offsets is
+  // what the matrices would do.
+  const Transform& line = gameObject()->transform;
+  const Vec3 local = path ? path->PositionAt(distance_) : Vec3{};
+  const Vec3 position = line.WorldIsTranslation() ? local + line.WorldTranslation() : toWorld.MultiplyPoint(local);
+  uint64_t stamp = 0;
+  for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
+    const Transform* p = (*t)->parent();
+    const Vec3 inParent = !p                          ? position
+                          : p->WorldIsTranslation() ? position - p->WorldTranslation()
+                                                    : p->WorldToLocal(stamp).MultiplyPoint(position);
+    (*t)->SetLocalPosition(inParent, Watcher());
+  }
+}
+
 void TranslateCursor::Place() {
   GameObject* self = gameObject();
   if (!self) return;
@@ -98,20 +115,7 @@ void TranslateCursor::Place() {
   // Written objects that are the line or above it tell the line's watchers: placed again from where it went.
   uint64_t stamp = 0;
   const Mat4& toWorld = self->transform.LocalToWorld(stamp);
-  if (AttachedBegin() != AttachedEnd()) {
-    // Lines and the groups beats sit in mostly only translate: adding and taking away their offsets is
-    // what the matrices would do.
-    const Vec3 local = path ? path->PositionAt(distance_) : Vec3{};
-    const Vec3 position = self->transform.WorldIsTranslation() ? local + self->transform.WorldTranslation()
-                                                                : toWorld.MultiplyPoint(local);
-    for (Transform* const* t = AttachedBegin(); t != AttachedEnd(); ++t) {
-      const Transform* p = (*t)->parent();
-      const Vec3 inParent = !p                          ? position
-                            : p->WorldIsTranslation() ? position - p->WorldTranslation()
-                                                      : p->WorldToLocal(stamp).MultiplyPoint(position);
-      (*t)->SetLocalPosition(inParent, Watcher());
-    }
-  }
+  if (AttachedBegin() != AttachedEnd()) PlaceAttached(path, toWorld);
   if (!rotates_.empty()) {
     RotateCursor::Spot spot;
     spot.distance = Distance();

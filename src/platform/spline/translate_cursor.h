@@ -7,6 +7,8 @@ namespace vn {
 
 class CurveMath;
 class RotateCursor;
+class SplinePath;
+struct Mat4;
 
 /// A point on the curve of its object, held as a distance along it (local curve units), that places the
 /// attached objects there: each time the distance is set, and in LateUpdate after what the placement comes
@@ -29,6 +31,7 @@ class TranslateCursor : public SplineCursor {
 
   /// Puts every attached object (and rotate-cursor object) where the cursor stands now.
   void Place();
+  void PlaceAttached(const SplinePath* path, const Mat4& toWorld);  // the attached objects to the distance
   CurveMath* Math() const;
 
   void OnLateUpdateRequest() override { Place(); }
