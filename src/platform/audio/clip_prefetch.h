@@ -7,7 +7,7 @@
 
 namespace vn {
 
-/// Decodes compressed clips ahead on worker threads and keeps them decoded while it holds them, so that a
+/// Decodes compressed clips ahead on two worker threads and keeps them decoded while it holds them, so that a
 /// song started later (a level's first tap) finds its tracks ready instead of waiting for them.
 class ClipPrefetch {
  public:
@@ -21,10 +21,11 @@ class ClipPrefetch {
   /// Lets go of the clips (waits for a decode still running). Their samples go once no voice plays them.
   void Clear();
   /// Clips held, decoded or on their way.
-  size_t Count() const { return pending_.size(); }
+  size_t Count() const { return count_; }
 
  private:
-  std::vector<std::future<std::shared_ptr<const ClipSamples>>> pending_;
+  std::vector<std::future<std::vector<std::shared_ptr<const ClipSamples>>>> pending_;
+  size_t count_ = 0;
 };
 
 }  // namespace vn
