@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint64_t measured = 0;
   Check(vn::AudioClip::MeasureMemory(bytes, measured));
   auto clip = vn::AudioClip::LoadMemory(bytes, "fuzz");
-  Check(clip && clip->Samples()->size() * sizeof(float) == measured);
+  Check(clip && clip->Samples()->size() * sizeof(vn::ClipSamples::value_type) == measured);
   return 0;
 }

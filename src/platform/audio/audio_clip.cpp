@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "platform/audio/audio_resampler.h"
@@ -34,7 +36,18 @@ bool ProbeAny(std::span<const uint8_t> bytes, DecodedAudio::Shape& shape, std::s
 AudioClip::AudioClip(std::string name, std::vector<float> stereoSamples) : name_(std::move(name)) {
   if (stereoSamples.size() % 2) stereoSamples.pop_back();
   frames_ = static_cast<int64_t>(stereoSamples.size() / 2);
-  resident_ = std::make_shared<const ClipSamples>(std::move(stereoSamples));
+  resident_ = Quantise(stereoSamples);
+}
+
+std::shared_ptr<const ClipSamples> AudioClip::Quantise(const std::vector<float>& stereo) {
+  auto out = std::make_shared<ClipSamples>(stereo.size());
+  int16_t* o = out->data();
+  for (size_t i = 0; i < stereo.size(); ++i) {
+    const float v = std::nearbyint(stereo[i] * 32768.0f);
+    if (std::isnan(v)) o[i] = 0;
+    else o[i] = v >= 32767.0f ? int16_t{32767} : v <= -32768.0f ? int16_t{-32768} : static_cast<int16_t>(v);
+  }
+  return out;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromDecoded(std::string name, const DecodedAudio& pcm) {
@@ -63,7 +76,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFileBytes(std::vector<uint8_t> bytes, 
     return nullptr;
   }
   const int64_t frames = AudioResampler::OutputFrames(shape.frames, shape.sampleRate, MIXER_SAMPLE_RATE);
-  if (static_cast<uint64_t>(frames) * 2 * sizeof(float) <= KEEP_DECODED_BYTES) {
+  if (static_cast<uint64_t>(frames) * 2 * sizeof(ClipSamples::value_type) <= KEEP_DECODED_BYTES) {
     DecodedAudio pcm;
     if (!DecodeAny(bytes, pcm, why)) {
       if (error) *error = why;
@@ -96,11 +109,11 @@ std::shared_ptr<const ClipSamples> AudioClip::Samples() const {
   if (DecodeAny(file_, pcm, why)) {
     std::vector<float> stereo = AudioResampler::ToStereo(pcm, MIXER_SAMPLE_RATE);
     stereo.resize(static_cast<size_t>(frames_) * 2);  // voices read exactly frames(); it is that long already
-    samples = std::make_shared<const ClipSamples>(std::move(stereo));
+    samples = Quantise(stereo);
   } else {
     // The headers read when the clip was made; the body is damaged.
     Log::Warning("Audio " + QuoteForLog(name_) + " no longer decodes (" + why + "); it plays silent");
-    samples = std::make_shared<const ClipSamples>(static_cast<size_t>(frames_) * 2, 0.0f);
+    samples = std::make_shared<const ClipSamples>(static_cast<size_t>(frames_) * 2, int16_t{0});
   }
   decoded_ = samples;
   return samples;
@@ -125,7 +138,7 @@ bool AudioClip::MeasureMemory(std::span<const uint8_t> bytes, uint64_t& clipByte
   }
   // Bounded rate and length keep this far inside 64 bits.
   clipBytes = static_cast<uint64_t>(AudioResampler::OutputFrames(shape.frames, shape.sampleRate, MIXER_SAMPLE_RATE)) *
-              2 * sizeof(float);
+              2 * sizeof(ClipSamples::value_type);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/decoded_audio.h"
 
 namespace vn {
@@ -13,8 +14,6 @@ namespace vn {
 /// The one rate everything is mixed at; clips are converted to it when they load.
 inline constexpr int MIXER_SAMPLE_RATE = 48000;
 
-/// Interleaved stereo float frames at MIXER_SAMPLE_RATE, shared by every voice playing them.
-using ClipSamples = std::vector<float>;
 
 /// Immutable sound: a name, a length and its samples. Short sounds hold their samples; long ones (songs) hold
 /// the file's bytes and are decoded again when played, the samples living only while a voice holds them.
@@ -27,7 +26,7 @@ class AudioClip {
   /// Sound files larger than this are refused unread; what the game ships stays under a megabyte each.
   static constexpr uint64_t MAX_FILE_BYTES = 32ull << 20;
   /// Bytes. Clips that decode to more than this keep their file bytes instead (about 2.7 s of stereo).
-  static constexpr uint64_t KEEP_DECODED_BYTES = 1ull << 20;
+  static constexpr uint64_t KEEP_DECODED_BYTES = 1ull << 19;
 
   /// Converts decoded PCM of any supported rate to the mixer format. Null when its rate, channels or length
   /// are outside what the decoders accept (see decoded_audio.h).
@@ -52,7 +51,7 @@ class AudioClip {
   int64_t frames() const { return frames_; }
   /// Seconds.
   double length() const { return static_cast<double>(frames_) / MIXER_SAMPLE_RATE; }
-  /// The samples, decoded now when no one holds them (any thread); frames() long. Silence, with a
+  /// The 16-bit samples, decoded now when no one holds them (any thread); frames() long. Silence, with a
   /// warning, should bytes that decoded when loaded not decode again.
   std::shared_ptr<const ClipSamples> Samples() const;
   /// The samples when someone holds them decoded already, else null; never decodes.
@@ -65,6 +64,8 @@ class AudioClip {
 
  private:
   static std::shared_ptr<AudioClip> FromFileBytes(std::vector<uint8_t> bytes, std::string name, std::string* error);
+  /// Float samples in [-1, 1] to the stored 16-bit form (clamped, rounded).
+  static std::shared_ptr<const ClipSamples> Quantise(const std::vector<float>& stereo);
 
   std::string name_;
   int64_t frames_ = 0;

@@ -299,7 +299,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
   int done = 0;
   while (done < frames && (v.state == VoiceState::Playing || v.state == VoiceState::Stopping)) {
     const int n = static_cast<int>(std::min<int64_t>(frames - done, v.frames - v.pos));
-    const float* __restrict s = v.samples + v.pos * 2;
+    const int16_t* __restrict s = v.samples + v.pos * 2;
     float* __restrict o = out + static_cast<ptrdiff_t>(done) * 2;
     int i = 0;
     if (v.rampLeft > 0) {
@@ -308,8 +308,9 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
       const float step = v.step;
       for (; i < r; ++i) {
         g += step;
-        o[2 * i] += s[2 * i] * g;
-        o[2 * i + 1] += s[2 * i + 1] * g;
+        const float scaled = g * CLIP_SAMPLE_SCALE;
+        o[2 * i] += static_cast<float>(s[2 * i]) * scaled;
+        o[2 * i + 1] += static_cast<float>(s[2 * i + 1]) * scaled;
       }
       v.rampLeft -= r;
       v.gain = v.rampLeft == 0 ? v.target : g;
@@ -321,9 +322,10 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     }
     const float g = v.gain;
     if (g != 0.0f) {
+      const float scaled = g * CLIP_SAMPLE_SCALE;
       for (; i < n; ++i) {
-        o[2 * i] += s[2 * i] * g;
-        o[2 * i + 1] += s[2 * i + 1] * g;
+        o[2 * i] += static_cast<float>(s[2 * i]) * scaled;
+        o[2 * i + 1] += static_cast<float>(s[2 * i + 1]) * scaled;
       }
     }
     v.pos += n;

@@ -9,7 +9,10 @@
 namespace vn {
 
 class AudioClip;
-using ClipSamples = std::vector<float>;
+/// Interleaved stereo 16-bit frames at the mixer's rate, scaled by CLIP_SAMPLE_SCALE as they are mixed: half
+/// the memory of float samples, which matters for a song of twelve decoded tracks.
+using ClipSamples = std::vector<int16_t>;
+inline constexpr float CLIP_SAMPLE_SCALE = 1.0f / 32768.0f;
 
 /// Handle to one sound in the mixer. It reads as stopped once the sound ran to its end or was stopped, and a
 /// stale handle never reaches a sound started later in the same slot.
@@ -97,13 +100,13 @@ class AudioMixer {
     uint32_t epoch = 0;
     float value = 0;
     int64_t frame = 0;
-    const float* samples = nullptr;
+    const int16_t* samples = nullptr;
     int64_t frames = 0;
   };
 
   // Mixing side, touched only inside Render.
   struct Voice {
-    const float* samples = nullptr;
+    const int16_t* samples = nullptr;
     int64_t frames = 0;
     int64_t pos = 0;
     float gain = 0;

@@ -195,7 +195,7 @@ TEST(WavDecoder, ProbeReadsTheShapeFromTheHeadersAtTheRateLimits) {
     ASSERT_TRUE(vn::AudioClip::MeasureMemory(wav, clipBytes, &error)) << error;
     auto clip = vn::AudioClip::LoadMemory(wav, "edge", &error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clipBytes, clip->Samples()->size() * sizeof(float)) << "measured from headers as decoding makes it";
+    EXPECT_EQ(clipBytes, clip->Samples()->size() * sizeof(vn::ClipSamples::value_type)) << "measured from headers as decoding makes it";
   }
 }
 
@@ -248,8 +248,8 @@ TEST(OggDecoder, DecodesAStereoFixtureToTheMixerFormat) {
   float peakLeft = 0, peakRight = 0;
   const auto samples = clip->Samples();
   for (int64_t i = 0; i < clip->frames(); ++i) {
-    peakLeft = std::max(peakLeft, std::abs((*samples)[2 * i]));
-    peakRight = std::max(peakRight, std::abs((*samples)[2 * i + 1]));
+    peakLeft = std::max(peakLeft, std::abs((*samples)[2 * i] * vn::CLIP_SAMPLE_SCALE));
+    peakRight = std::max(peakRight, std::abs((*samples)[2 * i + 1] * vn::CLIP_SAMPLE_SCALE));
   }
   EXPECT_NEAR(peakLeft, 0.5f, 0.1f);
   EXPECT_LT(peakRight, 0.05f);
@@ -277,7 +277,7 @@ TEST(OggDecoder, ProbeReadsTheShapeAndRefusesRatesOutOfRange) {
   EXPECT_EQ(shape.frames, 11025);
   uint64_t clipBytes = 0;
   ASSERT_TRUE(vn::AudioClip::MeasureMemory(bytes, clipBytes, &error)) << error;
-  EXPECT_EQ(clipBytes, 12000u * 2 * sizeof(float));
+  EXPECT_EQ(clipBytes, 12000u * 2 * sizeof(vn::ClipSamples::value_type));
 
   // The identification header is alone on the first page: 27 header bytes, one lacing value, then the
   // packet, whose rate sits 12 bytes in.
@@ -336,7 +336,7 @@ TEST(AudioResampler, KeepsPitchAndLengthAcrossRates) {
     const auto& s = *samples;
     for (int64_t i = 10; i < clip->frames() - 10; ++i) {
       double ideal = 0.8 * std::sin(2 * M_PI * 1000.0 * i / 48000.0);
-      worst = std::max(worst, std::abs(s[2 * i] - ideal));
+      worst = std::max(worst, std::abs(s[2 * i] * static_cast<double>(vn::CLIP_SAMPLE_SCALE) - ideal));
       ASSERT_EQ(s[2 * i], s[2 * i + 1]);
     }
     EXPECT_LT(worst, rate == 44100 ? 0.01 : 0.03);

@@ -159,15 +159,17 @@ TEST(AudioMixer, VolumeZeroAddsNothingAndVolumeGlidesWithoutMovingThePosition) {
     ASSERT_LT(out[2 * i] - previous, 0.01f);
     previous = out[2 * i];
   }
-  EXPECT_FLOAT_EQ(out[2 * vn::AudioMixer::RAMP_FRAMES], 1.15f);
-  EXPECT_FLOAT_EQ(out[2 * 511 + 1], -0.65f);
+  // Clips hold 16-bit samples: within a few steps of 1/32768 of the exact mix.
+  constexpr float quantum = 4.0f / 32768.0f;
+  EXPECT_NEAR(out[2 * vn::AudioMixer::RAMP_FRAMES], 1.15f, quantum);
+  EXPECT_NEAR(out[2 * 511 + 1], -0.65f, quantum);
   EXPECT_EQ(mixer.Position(muted), mixer.Position(heard));
   EXPECT_EQ(mixer.Position(muted), 1024);
 
   mixer.SetMasterVolume(0.5f);
   mixer.CommitFrame();
   out = Render(mixer, 512);
-  EXPECT_FLOAT_EQ(out[2 * 511], 0.575f);
+  EXPECT_NEAR(out[2 * 511], 0.575f, quantum);
 }
 
 TEST(AudioMixer, PauseKeepsThePlaceAndStopFadesThenFreesTheSlot) {

@@ -360,8 +360,8 @@ TEST(MusicPack, LoadClipsFailsWholeWhenOneTrackIsNotAudio) {
 }
 
 TEST(MusicPack, LoadClipsRefusesAPackThatWouldDecodePastTheBudgetBeforeDecodingAny) {
-  // Each track is within every per-file cap: 15 minutes of 8 kHz 8-bit mono (7.2 MB), which becomes 345.6 MB
-  // at the mixer rate in stereo float. Two of them pass the pack budget; the third track is not audio, so a
+  // Each track is within every per-file cap: 15 minutes of 8 kHz 8-bit mono (7.2 MB), which becomes 172.8 MB
+  // at the mixer rate in 16-bit stereo. Four of them pass the pack budget; the fifth track is not audio, so a
   // reader that decoded before measuring would fail on it (or succeed) with another message.
   constexpr uint32_t frames = 15 * 60 * 8000;
   Bytes longWav;
@@ -376,11 +376,16 @@ TEST(MusicPack, LoadClipsRefusesAPackThatWouldDecodePastTheBudgetBeforeDecodingA
   nlohmann::json manifest = {{"format", 1},
                              {"name", "driftwood"},
                              {"files", {Entry("1_a", "1_a.wav", longWav), Entry("2_b", "2_b.wav", longWav),
-                                        Entry("3_c", "3_c.wav", notAudio)}}};
-  const Bytes archive =
-      Tar({{"manifest.json", ToBytes(manifest.dump())}, {"1_a.wav", longWav}, {"2_b.wav", longWav}, {"3_c.wav", notAudio}});
+                                        Entry("3_c", "3_c.wav", longWav), Entry("4_d", "4_d.wav", longWav),
+                                        Entry("5_e", "5_e.wav", notAudio)}}};
+  const Bytes archive = Tar({{"manifest.json", ToBytes(manifest.dump())},
+                             {"1_a.wav", longWav},
+                             {"2_b.wav", longWav},
+                             {"3_c.wav", longWav},
+                             {"4_d.wav", longWav},
+                             {"5_e.wav", notAudio}});
   std::string error;
-  auto pack = Open(archive, &error);
+  auto pack = vn::MusicPack::FromMemory(archive, Listed(archive, "driftwood", 5), &error);
   ASSERT_TRUE(pack) << error;
   EXPECT_TRUE(pack->LoadClips(&error).empty());
   EXPECT_NE(error.find("would decode to more than 512 MiB"), std::string::npos) << error;
