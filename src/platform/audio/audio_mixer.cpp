@@ -1,6 +1,7 @@
 #include "platform/audio/audio_mixer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -26,9 +27,23 @@ struct AudioMixer::Decodes {
   struct Entry {
     uint32_t slot = 0;
     size_t command = 0;  // index in pending_ of the Play waiting for the samples
-    std::future<std::shared_ptr<const ClipSamples>> samples;
+    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const ClipSamples> samples;
   };
   std::vector<Entry> entries;
+
+  /// Decodes every entry's clip, two at a time: each decode holds the source's float PCM and its conversion
+  /// besides the result, so a song's twelve tracks decoded all at once would need several times its memory.
+  void DecodeAll() {
+    std::atomic<size_t> next{0};
+    auto work = [this, &next] {
+      for (size_t i = next++; i < entries.size(); i = next++) entries[i].samples = entries[i].clip->Samples();
+    };
+    std::future<void> other;
+    if (entries.size() > 1) other = std::async(std::launch::async, work);
+    work();
+    if (other.valid()) other.get();
+  }
 };
 
 AudioMixer::AudioMixer()
@@ -102,8 +117,7 @@ AudioVoice AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume,
   if (s.samples) {
     c.samples = s.samples->data();
   } else {
-    decodes_->entries.push_back(
-        {index, pending_.size(), std::async(std::launch::async, [clip = s.clip] { return clip->Samples(); })});
+    decodes_->entries.push_back({index, pending_.size(), s.clip, nullptr});
   }
   Queue(Op::Play, voice, c);
   return voice;
@@ -189,9 +203,10 @@ int64_t AudioMixer::Position(AudioVoice voice) const {
 }
 
 void AudioMixer::CommitFrame() {
+  if (!decodes_->entries.empty()) decodes_->DecodeAll();
   for (auto& entry : decodes_->entries) {
     Slot& slot = slots_[entry.slot];  // still in use: a slot is freed only below, after its voice is done
-    slot.samples = entry.samples.get();
+    slot.samples = std::move(entry.samples);
     pending_[entry.command].samples = slot.samples->data();
   }
   decodes_->entries.clear();
